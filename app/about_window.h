@@ -1,0 +1,19 @@
+#pragma once
+
+#include "core/child_window.h"
+
+namespace varnolith {
+
+// The About window: one picture with the version and credits, and over the word
+// "close" at its lower left the label `Label1`; a click on it returns to the main
+// window like an Exit.
+class AboutWindow : public ChildWindow {
+    Q_OBJECT
+public:
+    AboutWindow();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+}

@@ -1,0 +1,127 @@
+#include "app/catalogue.h"
+
+#include "editors/snes/donkey_kong.h"
+
+namespace varnolith {
+
+namespace {
+
+using namespace editors;
+
+CatalogueMenu buildCatalogue()
+{
+    // Super Nintendo, Part 1.
+    CatalogueMenu p1{"p1", "Part 1", {}, {
+        {"bob", "B.O.B", "Form26"},
+        {"bl", "Bahamut Lagoon", "Form23"},
+        {"bof1", "Breath of Fire 1", "Form56"},
+        {"bof2", "Breath of Fire 2", "Form58"},
+        {"bszelda", "BS Zelda", "Form51"},
+        {"cv4", "Castlevania 4", "Form55"},
+        {"cvx", "Castlevania 5", "Form27"},
+        {"ct", "Chrono Trigger", "Form31"},
+        {"dbznd", "DBZ: Hyper Dimension", "Form32"},
+        {"dbzsb1", "DBZ: Super Butoden 1", "Form38"},
+        {"dbzsb2", "DBZ: Super Butoden 2", "Form73"},
+        {"dbzsb3", "DBZ: Super Butoden 3", "Form74"},
+        {"dk1", "Donkey Kong 1", "Form52", makeDonkeyKong1},
+        {"dk2", "Donkey Kong 2", "Form53", makeDonkeyKong2},
+        {"dk3", "Donkey Kong 3", "Form54", makeDonkeyKong3},
+        {"dbzg1", "Dragon Ball Z: Gokuden 1", "Form68"}, // the window serves Gokuden 1 and 2
+        {"dbzg2", "Dragon Ball Z: Gokuden 2", ""},       // opens nothing
+        {"dbzrpg", "Dragon Ball Z:RPG", "Form24"},
+        {"ff2", "Final Fantasy 2/FF4", "Form48"},
+        {"ff3", "Final Fantasy 3/FF6", "Form45"},
+        {"ff5", "Final Fantasy 5", "Form46"},
+        {"ffmq", "FF Mystic Quest", "Form44"},
+        {"ffight", "Final Fight", "Form40"},
+    }};
+
+    // Super Nintendo, Part 2.
+    CatalogueMenu p2{"p2", "Part 2", {}, {
+        {"kss", "Kirby's Super Star", "Form35"},
+        {"mm7", "MegaMan 7", "Form10"},
+        {"mms", "MegaMan Soccer", "Form63"},
+        {"mmx", "MegaMan X", "Form3"},
+        {"mmx2", "MegaMan X2", "Form8"},
+        {"mmx3", "MegaMan X3", "Form9"},
+        {"rmf", "Rockman and Forte", "Form7"},
+        {"sd3", "Seiken Densetsu 3", "Form60"},
+        {"soe", "Secret of Evermore", "Form25"},
+        {"som", "Secret of Mana", "Form62"},
+        {"staro", "Star Ocean", "Form72"},
+        {"smrpg", "Super Mario RPG", "Form36"},
+        {"smet", "Super Metroid", "Form22"},
+        {"st12", "Super Turrican 1/2", "Form20"},
+        {"top", "Tales of Phantasia", "Form59"},
+        {"villgust", "Villgust", "Form57"},
+        {"zelda3", "Zelda 3: Link to the Past", "Form21"},
+    }};
+
+    CatalogueMenu nes{"nes", "Nintendo", {}, {
+        {"dbzapts", "DBZ: Attack of the Saiya-jin!", "Form69"},
+        {"dbz2lff", "DBZ II: Lord Furiza's Furry", "Form70"},
+        {"dbz3bwta", "DBZ III: Battle With the Androids", "Form71"},
+        {"dbzzmg", "DBZ: Zetsu Metsu (Gaiden)", "Form50"},
+        {"ff1", "Final Fantasy 1", "Form75"},
+        {"ff2j", "Final Fantasy 2j", "Form47"},
+        {"mm1", "MegaMan 1", "Form49"},
+        {"mm2", "MegaMan 2", "Form5"},
+        {"mm3", "MegaMan 3", "Form11"},
+        {"mm4", "MegaMan 4", "Form12"},
+        {"mm5", "MegaMan 5", "Form13"},
+        {"mm6", "MegaMan 6", "Form14"},
+        {"zelda2", "Zelda 2: Adventure of Link", "Form33"},
+    }};
+
+    CatalogueMenu gb{"gb", "GameBoy", {}, {
+        {"mm1gb", "MegaMan 1", "Form15"},
+        {"mm2gb", "MegaMan 2", "Form16"},
+        {"mm3gb", "MegaMan 3", "Form17"},
+        {"mm4gb", "MegaMan 4", "Form18"},
+        {"mm5gb", "MegaMan 5", "Form19"},
+        {"rmx", "MegaMan Xtreme", "Form28"},
+        {"rmx2se", "MegaMan Xtreme 2: SE", "Form77"},
+        {"ages", "Zelda: The Oracle of Ages", "Form67"},
+        {"seaons", "Zelda: The Oracle of Seasons", "Form66"},
+    }};
+
+    CatalogueMenu gene{"gene", "Genesis", {}, {
+        {"mmtww", "MegaMan: The Wily Wars", "Form29"},
+        {"rmx3p", "Rockman X3(Pirate)", "Form61"},
+        {"son13", "Sonic 1-3", "Form41"},
+        {"son13k", "Sonic 1-3(Kunckles)", "Form42"},
+        {"sonk", "Sonic and Kunckles", "Form43"},
+    }};
+
+    CatalogueMenu gba{"gba", "GB Advance", {}, {
+        {"exe", "Rockman EXE", "Form64"},
+    }};
+
+    CatalogueMenu snes{"snes", "Super Nintendo", {p1, p2}, {}};
+    return CatalogueMenu{"edit", "&Editors", {snes, nes, gb, gene, gba}, {}};
+}
+
+void collect(const CatalogueMenu& menu, std::vector<CatalogueEntry>& out)
+{
+    for (const CatalogueMenu& sub : menu.menus)
+        collect(sub, out);
+    out.insert(out.end(), menu.entries.begin(), menu.entries.end());
+}
+
+} // namespace
+
+const CatalogueMenu& editorCatalogue()
+{
+    static const CatalogueMenu catalogue = buildCatalogue();
+    return catalogue;
+}
+
+std::vector<CatalogueEntry> catalogueEntries()
+{
+    std::vector<CatalogueEntry> entries;
+    collect(editorCatalogue(), entries);
+    return entries;
+}
+
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "core/child_window.h"
+
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include <map>
+
+namespace varnolith {
+
+// Which window exists and which one is shown. Every window opened from the main
+// window is built on first use and after a close box, shown, and the main window
+// hidden; Exit and the close box bring the main window back.
+class Navigator : public QObject {
+    Q_OBJECT
+public:
+    explicit Navigator(QWidget* mainWindow);
+    ~Navigator() override;
+
+    // `make` builds the window's controls; for an editor it carries the editor's
+    // document, which outlives every window built from it.
+    void add(const QString& key, std::function<ChildWindow*()> make);
+    bool has(const QString& key) const { return entries_.contains(key); }
+
+    void open(const QString& key);
+    // The window of an entry while its controls exist (shown or hidden), else null.
+    ChildWindow* window(const QString& key) const;
+
+    // Closes every window, shown, hidden or never opened, and ends the program.
+    void quit();
+
+private:
+    struct Entry {
+        std::function<ChildWindow*()> make;
+        QPointer<ChildWindow> window;
+    };
+
+    void closeAll();
+
+    QWidget* main_;
+    std::map<QString, Entry> entries_;
+};
+
+}

@@ -1,0 +1,230 @@
+#include "core/editor_builder.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace varnolith {
+
+Frame::Frame(EditorBuilder& builder, QWidget* box, QString caption)
+    : builder_(&builder)
+    , box_(box)
+    , caption_(std::move(caption))
+    , columns_(new QHBoxLayout(box))
+    , column_(nullptr)
+{
+    nextColumn();
+}
+
+void Frame::nextColumn()
+{
+    column_ = new QVBoxLayout;
+    columns_->addLayout(column_);
+    columns_->setAlignment(column_, Qt::AlignTop);
+}
+
+void Frame::add(QWidget* widget)
+{
+    column_->addWidget(widget);
+}
+
+QCheckBox* Frame::tickBox(const QString& name, const QString& caption)
+{
+    auto* box = new QCheckBox(caption);
+    box->setObjectName(name);
+    add(box);
+    return box;
+}
+
+QCheckBox* Frame::cheat(const QString& name, const QString& caption, std::vector<ByteWrite> writes)
+{
+    QCheckBox* box = tickBox(name, caption);
+    builder_->step(std::make_unique<CheatOption>(box, std::move(writes)));
+    return box;
+}
+
+QLineEdit* Frame::field(const QString& name, Place position, const QString& description)
+{
+    auto* edit = new QLineEdit;
+    edit->setObjectName(name);
+    add(edit);
+    const QString shown = !description.isEmpty() ? description : !caption_.isEmpty() ? caption_ : name;
+    builder_->step(std::make_unique<ByteField>(edit, position, QStringLiteral("\"%1\"").arg(shown)));
+    return edit;
+}
+
+QLabel* Frame::label(const QString& name, const QString& text)
+{
+    auto* label = new QLabel(text);
+    label->setObjectName(name);
+    add(label);
+    return label;
+}
+
+QPushButton* Frame::button(const QString& name, const QString& caption)
+{
+    auto* button = new QPushButton(caption);
+    button->setObjectName(name);
+    add(button);
+    return button;
+}
+
+QPushButton* Frame::loadButton(const QString& name, const QString& caption)
+{
+    QPushButton* b = button(name, caption);
+    QObject::connect(b, &QPushButton::clicked, builder_->window_, &EditorWindow::load);
+    return b;
+}
+
+QPushButton* Frame::saveButton(const QString& name, const QString& caption)
+{
+    QPushButton* b = button(name, caption);
+    QObject::connect(b, &QPushButton::clicked, builder_->window_, &EditorWindow::save);
+    return b;
+}
+
+Frame Frame::frame(const QString& name, const QString& caption)
+{
+    auto* box = new QGroupBox(caption);
+    box->setObjectName(name);
+    add(box);
+    return Frame(*builder_, box, caption);
+}
+
+EditorBuilder::EditorBuilder(EditorDocument& document, const QString& windowName, const QString& caption)
+    : window_(new EditorWindow(document))
+{
+    window_->setObjectName(windowName);
+    window_->setWindowTitle(caption);
+    auto* body = new QWidget;
+    root_.reset(new Frame(*this, body, {}));
+}
+
+EditorBuilder::~EditorBuilder()
+{
+    // A declaration abandoned before build() leaves no window behind.
+    if (window_) {
+        delete root_->widget();
+        delete window_;
+    }
+}
+
+void EditorBuilder::dialog(const QString& name, const QString& filter)
+{
+    window_->dialogName_ = name;
+    window_->filter_ = filter;
+}
+
+namespace {
+
+QAction* command(QWidget* owner, const QString& name, const QString& text)
+{
+    auto* action = new QAction(text, owner);
+    action->setObjectName(name);
+    return action;
+}
+
+} // namespace
+
+void EditorBuilder::fileMenu(ExitPlacement exit)
+{
+    QMenuBar* bar = window_->menuBar();
+    QMenu* file = bar->addMenu(QStringLiteral("File"));
+    file->setObjectName(QStringLiteral("file"));
+    QAction* load = command(file, QStringLiteral("load"), QStringLiteral("Load"));
+    QAction* save = command(file, QStringLiteral("save"), QStringLiteral("Save"));
+    QAction* quit = command(exit == ExitPlacement::InFileMenu ? static_cast<QWidget*>(file) : bar,
+                            QStringLiteral("exit"), QStringLiteral("Exit"));
+    file->addAction(load);
+    file->addAction(save);
+    if (exit == ExitPlacement::InFileMenu) {
+        file->addSeparator();
+        file->addAction(quit);
+    } else {
+        bar->addAction(quit);
+    }
+    QObject::connect(load, &QAction::triggered, window_, &EditorWindow::load);
+    QObject::connect(save, &QAction::triggered, window_, &EditorWindow::save);
+    QObject::connect(quit, &QAction::triggered, window_, &EditorWindow::returnToMain);
+}
+
+void EditorBuilder::menuBarCommands(const QString& load, const QString& save, const QString& exit)
+{
+    QMenuBar* bar = window_->menuBar();
+    QAction* loadAction = command(bar, QStringLiteral("load"), load);
+    QAction* saveAction = command(bar, QStringLiteral("save"), save);
+    bar->addAction(loadAction);
+    bar->addAction(saveAction);
+    QObject::connect(loadAction, &QAction::triggered, window_, &EditorWindow::load);
+    QObject::connect(saveAction, &QAction::triggered, window_, &EditorWindow::save);
+    if (!exit.isEmpty()) {
+        QAction* quit = command(bar, QStringLiteral("exit"), exit);
+        bar->addAction(quit);
+        QObject::connect(quit, &QAction::triggered, window_, &EditorWindow::returnToMain);
+    }
+}
+
+void EditorBuilder::confirmWith(const Confirmation& confirmation)
+{
+    window_->confirmation_ = confirmation;
+}
+
+void EditorBuilder::stateLayouts(LayoutFamily family)
+{
+    window_->family_ = family;
+}
+
+Frame EditorBuilder::frame(const QString& name, const QString& caption)
+{
+    return root_->frame(name, caption);
+}
+
+void EditorBuilder::nextColumn()
+{
+    root_->nextColumn();
+}
+
+void EditorBuilder::step(std::unique_ptr<Step> step)
+{
+    window_->steps_.push_back(std::move(step));
+}
+
+void EditorBuilder::writeOrder(const QStringList& keys)
+{
+    auto& steps = window_->steps_;
+    std::vector<std::unique_ptr<Step>> ordered;
+    for (const QString& key : keys) {
+        auto it = std::find_if(steps.begin(), steps.end(), [&](const auto& s) { return s && s->key() == key; });
+        if (it == steps.end())
+            qFatal("%s: the write order names %s, which has no step (or names it twice)",
+                   qPrintable(window_->objectName()), qPrintable(key));
+        ordered.push_back(std::move(*it));
+    }
+    for (const auto& s : steps)
+        if (s)
+            qFatal("%s: the write order leaves out %s", qPrintable(window_->objectName()), qPrintable(s->key()));
+    steps = std::move(ordered);
+}
+
+EditorWindow* EditorBuilder::build()
+{
+    window_->setCentralWidget(root_->widget());
+    // Labels that confirm a save keep room for their text, so the window does not
+    // grow when it appears.
+    if (window_->confirmation_.style == Confirmation::Style::Label)
+        if (auto* label = window_->findChild<QLabel*>(window_->confirmation_.text))
+            label->setMinimumWidth(label->fontMetrics().horizontalAdvance(QStringLiteral("File Saved!")) + 4);
+    window_->layout()->setSizeConstraint(QLayout::SetFixedSize);
+    EditorWindow* built = window_;
+    window_ = nullptr;
+    return built;
+}
+
+}

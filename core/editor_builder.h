@@ -1,0 +1,102 @@
+#pragma once
+
+#include "core/editor_window.h"
+
+#include <QStringList>
+
+class QBoxLayout;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QVBoxLayout;
+class QWidget;
+
+namespace varnolith {
+
+class EditorBuilder;
+
+// A place on the window that holds controls in a column, top to bottom: a frame
+// (a captioned group box), or the window itself. Every control gets its name as
+// its objectName. Controls that write add their step to the editor's routines in
+// the order they are declared.
+class Frame {
+public:
+    // A tick box with the writes it performs at Save when ticked.
+    QCheckBox* cheat(const QString& name, const QString& caption, std::vector<ByteWrite> writes);
+    // A text box showing the byte at `position` on Load and writing its text on Save.
+    // `description` names it in messages; by default the frame's caption.
+    QLineEdit* field(const QString& name, Place position, const QString& description = {});
+
+    QCheckBox* tickBox(const QString& name, const QString& caption);
+    QLabel* label(const QString& name, const QString& text = {});
+    QPushButton* button(const QString& name, const QString& caption);
+    QPushButton* loadButton(const QString& name, const QString& caption);
+    QPushButton* saveButton(const QString& name, const QString& caption);
+
+    // A frame inside this one.
+    Frame frame(const QString& name, const QString& caption);
+    // Starts a new column to the right of the controls so far.
+    void nextColumn();
+    // Adds any widget (named by the caller).
+    void add(QWidget* widget);
+
+    QWidget* widget() const { return box_; }
+
+private:
+    friend class EditorBuilder;
+    Frame(EditorBuilder& builder, QWidget* box, QString caption);
+
+    EditorBuilder* builder_;
+    QWidget* box_;
+    QString caption_;
+    QBoxLayout* columns_;
+    QVBoxLayout* column_;
+};
+
+enum class ExitPlacement { InFileMenu, OnMenuBar };
+
+// Turns an editor's declaration into its window. A game's file reads like its
+// table: name, caption, dialog, commands, confirmation, then the controls in
+// their frames with their writes, and build().
+class EditorBuilder {
+public:
+    EditorBuilder(EditorDocument& document, const QString& windowName, const QString& caption);
+    ~EditorBuilder();
+
+    // The file-open dialog and its filter, "desc|pattern|desc|pattern".
+    void dialog(const QString& name, const QString& filter);
+
+    // Command styles. Buttons are declared in frames (Frame::loadButton, saveButton).
+    // Menu `file` "File" with `load` "Load", `save` "Save" and `exit` "Exit" (after a
+    // separator, or directly on the menu bar).
+    void fileMenu(ExitPlacement exit = ExitPlacement::InFileMenu);
+    // `load`, `save` and (when a text is given) `exit` directly on the menu bar.
+    void menuBarCommands(const QString& load, const QString& save, const QString& exit = {});
+
+    void confirmWith(const Confirmation& confirmation);
+    void stateLayouts(LayoutFamily family);
+
+    // Frames and controls straight on the window, in its current column.
+    Frame frame(const QString& name, const QString& caption);
+    Frame& area() { return *root_; }
+    void nextColumn();
+
+    // A step of the editor's own, run where it stands in the write order.
+    void step(std::unique_ptr<Step> step);
+    // The write order where it differs from the order of declaration: every
+    // step's key (its control's name), each once.
+    void writeOrder(const QStringList& keys);
+
+    EditorWindow* window() const { return window_; }
+    EditorWindow* build();
+
+private:
+    friend class Frame;
+
+    EditorWindow* window_;
+    std::unique_ptr<Frame> root_;
+};
+
+}

@@ -1,0 +1,75 @@
+#include "core/prompter.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+
+namespace varnolith {
+
+QStringList dialogFilters(const QString& filter)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList result;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        const QString description = parts[i].trimmed();
+        const QString patterns = QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' ')).trimmed();
+        const QString own = QLatin1Char('(') + patterns + QLatin1Char(')');
+        result << (description.endsWith(own) ? description : description + QLatin1Char(' ') + own);
+    }
+    return result;
+}
+
+namespace {
+
+class DialogPrompter final : public Prompter {
+public:
+    std::optional<QString> chooseFile(QWidget* parent, const QString& dialogName, const QString& filter,
+                                      const QString& start) override
+    {
+        QFileDialog dialog(parent, QObject::tr("Open a state file"));
+        dialog.setObjectName(dialogName);
+        // Qt's own dialog matches the file types without regard to case, so state
+        // files made on systems that write endings in upper case show too.
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setNameFilters(dialogFilters(filter));
+        if (!start.isEmpty()) {
+            dialog.setDirectory(QFileInfo(start).absolutePath());
+            dialog.selectFile(QFileInfo(start).fileName());
+        }
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return std::nullopt;
+        return dialog.selectedFiles().constFirst();
+    }
+
+    void tell(QWidget* parent, const QString& title, const QString& text, Tone tone) override
+    {
+        QMessageBox box(tone == Tone::Warning ? QMessageBox::Warning : QMessageBox::NoIcon, title, text,
+                        QMessageBox::Ok, parent);
+        box.exec();
+    }
+
+    bool ask(QWidget* parent, const QString& title, const QString& text) override
+    {
+        QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Yes | QMessageBox::No, parent);
+        return box.exec() == QMessageBox::Yes;
+    }
+};
+
+DialogPrompter realPrompter;
+Prompter* current = &realPrompter;
+
+} // namespace
+
+Prompter& prompter()
+{
+    return *current;
+}
+
+void setPrompter(Prompter* replacement)
+{
+    current = replacement ? replacement : &realPrompter;
+}
+
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class QWidget;
+
+namespace varnolith {
+
+// The program's name, the title of its message boxes.
+inline const QString applicationName = QStringLiteral("Varnolith");
+
+// "desc|pattern|desc|pattern" as the editors give their file types, in the form Qt's
+// file dialog takes: one "desc (patterns)" entry per pair. A description that does
+// not end in its own pattern gets the pattern appended, so the dialog shows what it
+// really lists.
+QStringList dialogFilters(const QString& filter);
+
+// What asks the user something: the file-open dialog and the message boxes. The
+// program uses the real dialogs; tests put a scripted one in their place.
+class Prompter {
+public:
+    enum class Tone { Plain, Warning };
+
+    virtual ~Prompter() = default;
+
+    // A modal file-open dialog; nothing when the user cancels. `start` is a file
+    // whose folder the dialog opens in (may be empty).
+    virtual std::optional<QString> chooseFile(QWidget* parent, const QString& dialogName,
+                                              const QString& filter, const QString& start) = 0;
+    virtual void tell(QWidget* parent, const QString& title, const QString& text, Tone tone) = 0;
+    // A Yes/No question; true for Yes.
+    virtual bool ask(QWidget* parent, const QString& title, const QString& text) = 0;
+};
+
+Prompter& prompter();
+
+// Puts another prompter in place (not owned); nullptr restores the real dialogs.
+void setPrompter(Prompter* replacement);
+
+}
