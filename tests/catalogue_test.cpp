@@ -1,0 +1,123 @@
+// The whole catalogue at once: every entry opens its own window with the right
+// name and caption, control names are unique, and every declared write lies
+// inside a state file and fits in a byte.
+
+#include "app/catalogue.h"
+#include "app/main_window.h"
+#include "app/navigator.h"
+#include "support/harness.h"
+
+#include <QMenu>
+#include <QMenuBar>
+#include <QSet>
+
+using namespace varnolith;
+using namespace varnolith::testing;
+
+namespace {
+
+// The caption of every editor window that is built, by window name.
+const std::map<QString, QString> captions = {
+    {"Form52", "Donkey Kong 1"},
+    {"Form53", "Donkey Kong 2"},
+    {"Form54", "Donkey Kong 3"},
+};
+
+constexpr int lastPosition = 340382;
+
+QStringList menuTree(const QMenu* menu, const QString& indent)
+{
+    QStringList lines;
+    for (QAction* a : menu->actions()) {
+        if (a->menu()) {
+            lines << indent + a->menu()->objectName() + " " + a->text();
+            lines += menuTree(a->menu(), indent + "  ");
+        } else if (!a->isSeparator()) {
+            lines << indent + a->objectName() + " " + a->text();
+        }
+    }
+    return lines;
+}
+
+} // namespace
+
+class CatalogueTest : public QObject {
+    Q_OBJECT
+private slots:
+    void menuTreeOfTheMainWindow()
+    {
+        MainWindow main;
+        QStringList top;
+        for (QAction* a : main.menuBar()->actions())
+            top << a->menu()->objectName() + " " + a->text();
+        QCOMPARE(top, (QStringList{"file &File", "edit &Editors", "utilities Utilities", "help &Help"}));
+        QCOMPARE(menuTree(main.findChild<QMenu*>("file"), ""), QStringList{"exit Exit"});
+        QCOMPARE(menuTree(main.findChild<QMenu*>("utilities"), ""),
+                 (QStringList{"hex2dec Hex2Dec", "dec2hex Dec2Hex"}));
+        QCOMPARE(menuTree(main.findChild<QMenu*>("help"), ""), QStringList{"about About"});
+        const QStringList editors = menuTree(main.findChild<QMenu*>("edit"), "");
+        QCOMPARE(editors.size(), 7 + 68); // seven submenus, 68 games
+        QCOMPARE(editors.mid(0, 3), (QStringList{"snes Super Nintendo", "  p1 Part 1", "    bob B.O.B"}));
+        QVERIFY(editors.contains("  p2 Part 2"));
+        QVERIFY(editors.contains("nes Nintendo"));
+        QVERIFY(editors.contains("gb GameBoy"));
+        QVERIFY(editors.contains("gene Genesis"));
+        QVERIFY(editors.contains("gba GB Advance"));
+        QCOMPARE(editors.last(), QString("  exe Rockman EXE"));
+        QCOMPARE(catalogueEntries().size(), size_t(68));
+    }
+
+    void everyEntryOpensItsOwnWindow()
+    {
+        ScriptedPrompter prompter;
+        MainWindow main;
+        main.show();
+        QSet<QString> windows;
+        for (const CatalogueEntry& entry : catalogueEntries()) {
+            auto* action = main.findChild<QAction*>(entry.key);
+            QVERIFY2(action, qPrintable(entry.key));
+            QCOMPARE(action->text(), entry.label);
+            QCOMPARE(action->isEnabled(), entry.window.isEmpty() || entry.factory != nullptr);
+            if (!entry.factory)
+                continue;
+
+            QVERIFY2(!windows.contains(entry.window), qPrintable(entry.window + " opened twice"));
+            windows << entry.window;
+            action->trigger();
+            auto* window = qobject_cast<EditorWindow*>(main.navigator().window(entry.key));
+            QVERIFY2(window, qPrintable(entry.key));
+            QCOMPARE(window->objectName(), entry.window);
+            QVERIFY2(captions.contains(entry.window), qPrintable(entry.window + " has no caption in this test"));
+            QCOMPARE(window->windowTitle(), captions.at(entry.window));
+            QVERIFY(window->isVisible());
+            QVERIFY(!main.isVisible());
+            QCOMPARE(window->minimumSize(), window->maximumSize()); // fixed size
+
+            QSet<QString> names;
+            for (QObject* child : window->findChildren<QObject*>()) {
+                const QString name = child->objectName();
+                if (name.isEmpty() || name.startsWith("qt_"))
+                    continue;
+                QVERIFY2(!names.contains(name), qPrintable(entry.window + ": " + name + " twice"));
+                names << name;
+            }
+
+            for (const auto& step : window->steps()) {
+                for (const ByteWrite& w : step->declaredWrites()) {
+                    for (StateLayout layout : {StateLayout::A, StateLayout::B}) {
+                        const int position = w.position.in(layout);
+                        QVERIFY2(position >= 1 && position <= lastPosition,
+                                 qPrintable(QString("%1 %2: position %3").arg(entry.window, step->key()).arg(position)));
+                    }
+                    QVERIFY2(w.value >= -1 && w.value <= 255,
+                             qPrintable(QString("%1 %2: value %3").arg(entry.window, step->key()).arg(w.value)));
+                }
+            }
+            window->returnToMain();
+        }
+        QCOMPARE(qsizetype(windows.size()), qsizetype(captions.size()));
+    }
+};
+
+QTEST_MAIN(CatalogueTest)
+#include "catalogue_test.moc"

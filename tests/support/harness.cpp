@@ -1,0 +1,167 @@
+#include "support/harness.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace varnolith::testing {
+
+ScriptedPrompter::ScriptedPrompter()
+{
+    setPrompter(this);
+}
+
+ScriptedPrompter::~ScriptedPrompter()
+{
+    setPrompter(nullptr);
+}
+
+QStringList ScriptedPrompter::takeMessages()
+{
+    QStringList texts;
+    for (const Told& t : told)
+        texts << t.text;
+    told.clear();
+    return texts;
+}
+
+std::optional<QString> ScriptedPrompter::chooseFile(QWidget*, const QString& dialogName, const QString& filter,
+                                                    const QString& start)
+{
+    dialogs.push_back({dialogName, filter, start});
+    std::optional<QString> answer;
+    if (!files.empty()) {
+        answer.swap(files.front());
+        files.pop_front();
+    }
+    return answer;
+}
+
+void ScriptedPrompter::tell(QWidget*, const QString& title, const QString& text, Tone tone)
+{
+    told.push_back({title, text, tone});
+}
+
+bool ScriptedPrompter::ask(QWidget*, const QString&, const QString& text)
+{
+    questions << text;
+    if (answers.empty())
+        return false;
+    const bool answer = answers.front();
+    answers.pop_front();
+    return answer;
+}
+
+TempStateFile::TempStateFile(int size, const QString& name)
+    : path_(dir_.filePath(name))
+{
+    original_.resize(size);
+    for (int i = 0; i < size; ++i)
+        original_[i] = static_cast<char>((i * 37 + 11) & 0xFF);
+    QFile file(path_);
+    if (!file.open(QIODevice::WriteOnly) || file.write(original_) != size)
+        qFatal("cannot create %s", qPrintable(path_));
+}
+
+QByteArray TempStateFile::bytes() const
+{
+    QFile file(path_);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+QByteArray TempStateFile::originalWith(const std::vector<PlannedWrite>& writes) const
+{
+    QByteArray result = original_;
+    for (const PlannedWrite& w : writes) {
+        if (w.position > result.size())
+            result.append(QByteArray(w.position - result.size(), '\0'));
+        result[w.position - 1] = static_cast<char>(w.value);
+    }
+    return result;
+}
+
+quint8 TempStateFile::at(int position) const
+{
+    return static_cast<quint8>(bytes().at(position - 1));
+}
+
+void TempStateFile::setAt(int position, quint8 value)
+{
+    StateFile file(path_);
+    if (!file.open(StateFile::Access::ReadWrite) || !file.write(position, value))
+        qFatal("cannot write %s", qPrintable(path_));
+    file.close();
+    original_[position - 1] = static_cast<char>(value);
+}
+
+void invoke(QWidget* window, const QString& name)
+{
+    if (auto* action = window->findChild<QAction*>(name)) {
+        QVERIFY2(action->isEnabled(), qPrintable(name + " is disabled"));
+        action->trigger();
+    } else if (auto* button = window->findChild<QAbstractButton*>(name)) {
+        QVERIFY2(button->isEnabled(), qPrintable(name + " is disabled"));
+        button->click();
+    } else {
+        QFAIL(qPrintable(window->objectName() + " has no command " + name));
+    }
+}
+
+void tick(QWidget* window, const QString& name, bool ticked)
+{
+    auto* box = control<QCheckBox>(window, name);
+    QVERIFY2(box, qPrintable(name));
+    box->setChecked(ticked);
+}
+
+void type(QWidget* window, const QString& name, const QString& text)
+{
+    auto* edit = control<QLineEdit>(window, name);
+    QVERIFY2(edit, qPrintable(name));
+    edit->clear();
+    QTest::keyClicks(edit, text);
+}
+
+QString textOf(QWidget* window, const QString& name)
+{
+    if (auto* edit = window->findChild<QLineEdit*>(name))
+        return edit->text();
+    if (auto* label = window->findChild<QLabel*>(name))
+        return label->text();
+    if (auto* button = window->findChild<QAbstractButton*>(name))
+        return button->text();
+    qWarning("%s has no text control %s", qPrintable(window->objectName()), qPrintable(name));
+    return {};
+}
+
+std::optional<std::vector<PlannedWrite>> plannedWrites(EditorWindow* window)
+{
+    const auto layout = window->saveLayout();
+    WritePlan plan(layout.value_or(StateLayout::A));
+    for (const auto& step : window->steps())
+        step->plan(plan);
+    if (plan.stopped())
+        return std::nullopt;
+    return plan.writes();
+}
+
+void loadFile(EditorWindow* window, ScriptedPrompter& prompter, const QString& path, const QString& loadName)
+{
+    prompter.files.push_back(path);
+    invoke(window, loadName);
+}
+
+QString describe(const std::vector<PlannedWrite>& writes)
+{
+    QStringList parts;
+    for (const PlannedWrite& w : writes)
+        parts << QStringLiteral("%1<-%2").arg(w.position).arg(w.value);
+    return QLatin1Char('[') + parts.join(QStringLiteral(", ")) + QLatin1Char(']');
+}
+
+}

@@ -1,0 +1,107 @@
+#pragma once
+
+// Helpers for driving windows the way a user does: by the names of their controls.
+
+#include "core/editor_window.h"
+#include "core/prompter.h"
+#include "core/state_file.h"
+
+#include <QByteArray>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <deque>
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace varnolith::testing {
+
+// Answers the program's dialogs from a script and records what it was told.
+// Installs itself for its lifetime.
+class ScriptedPrompter final : public Prompter {
+public:
+    ScriptedPrompter();
+    ~ScriptedPrompter() override;
+
+    struct Told {
+        QString title;
+        QString text;
+        Tone tone;
+    };
+    struct Asked {
+        QString dialogName;
+        QString filter;
+        QString start;
+    };
+
+    // Answers of the file dialog in turn: a path, or nothing for Cancel.
+    std::deque<std::optional<QString>> files;
+    // Answers of Yes/No questions in turn.
+    std::deque<bool> answers;
+
+    std::vector<Asked> dialogs;
+    std::vector<Told> told;
+    QStringList questions;
+
+    // The texts of the messages so far, then forgets them.
+    QStringList takeMessages();
+
+    std::optional<QString> chooseFile(QWidget* parent, const QString& dialogName, const QString& filter,
+                                      const QString& start) override;
+    void tell(QWidget* parent, const QString& title, const QString& text, Tone tone) override;
+    bool ask(QWidget* parent, const QString& title, const QString& text) override;
+};
+
+// A state file in a temporary folder, filled with a pattern in which neighbouring
+// bytes differ.
+class TempStateFile {
+public:
+    explicit TempStateFile(int size = 4096, const QString& name = QStringLiteral("game.zst"));
+
+    const QString& path() const { return path_; }
+    const QByteArray& original() const { return original_; }
+    QByteArray bytes() const;
+    // The original contents with these writes performed in order.
+    QByteArray originalWith(const std::vector<PlannedWrite>& writes) const;
+    quint8 at(int position) const;
+    void setAt(int position, quint8 value);
+
+private:
+    QTemporaryDir dir_;
+    QString path_;
+    QByteArray original_;
+};
+
+// A control of a window by its name; fails the test when there is none.
+template <class T>
+T* control(QWidget* window, const QString& name)
+{
+    T* found = window->findChild<T*>(name);
+    if (!found)
+        qWarning("%s has no control %s", qPrintable(window->objectName()), qPrintable(name));
+    return found;
+}
+
+// Clicks the button or triggers the menu item of that name.
+void invoke(QWidget* window, const QString& name);
+void tick(QWidget* window, const QString& name, bool ticked = true);
+void type(QWidget* window, const QString& name, const QString& text);
+QString textOf(QWidget* window, const QString& name);
+
+// The writes a Save would perform now, in order; nothing when the plan stops.
+std::optional<std::vector<PlannedWrite>> plannedWrites(EditorWindow* window);
+
+// Loads `path` through the window's Load command.
+void loadFile(EditorWindow* window, ScriptedPrompter& prompter, const QString& path, const QString& loadName = "load");
+
+QString describe(const std::vector<PlannedWrite>& writes);
+
+}
+
+namespace QTest {
+template <>
+inline char* toString(const std::vector<varnolith::PlannedWrite>& writes)
+{
+    return qstrdup(qPrintable(varnolith::testing::describe(writes)));
+}
+}
