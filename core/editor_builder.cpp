@@ -1,11 +1,13 @@
 #include "core/editor_builder.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -13,14 +15,17 @@
 
 namespace varnolith {
 
-Frame::Frame(EditorBuilder& builder, QWidget* box, QString caption)
+Frame::Frame(EditorBuilder& builder, QWidget* box, QString caption, bool sideBySide)
     : builder_(&builder)
     , box_(box)
     , caption_(std::move(caption))
+    , sideBySide_(sideBySide)
     , columns_(new QHBoxLayout(box))
     , column_(nullptr)
 {
     nextColumn();
+    if (sideBySide)
+        columns_->setContentsMargins(0, 0, 0, 0);
 }
 
 void Frame::nextColumn()
@@ -32,7 +37,10 @@ void Frame::nextColumn()
 
 void Frame::add(QWidget* widget)
 {
-    column_->addWidget(widget);
+    if (sideBySide_)
+        columns_->addWidget(widget);
+    else
+        column_->addWidget(widget);
 }
 
 QCheckBox* Frame::tickBox(const QString& name, const QString& caption)
@@ -43,21 +51,89 @@ QCheckBox* Frame::tickBox(const QString& name, const QString& caption)
     return box;
 }
 
-QCheckBox* Frame::cheat(const QString& name, const QString& caption, std::vector<ByteWrite> writes)
+QCheckBox* Frame::cheat(const QString& name, const QString& caption, Writes writes)
 {
     QCheckBox* box = tickBox(name, caption);
     builder_->step(std::make_unique<CheatOption>(box, std::move(writes)));
     return box;
 }
 
-QLineEdit* Frame::field(const QString& name, Place position, const QString& description)
+QCheckBox* Frame::cheat(const QString& name, const QString& caption, Base base, Writes writes)
+{
+    QCheckBox* box = tickBox(name, caption);
+    builder_->step(std::make_unique<CheatOption>(box, std::move(writes), std::move(base)));
+    return box;
+}
+
+QLineEdit* Frame::field(const QString& name, Place position, FieldOptions options, const QString& description)
 {
     auto* edit = new QLineEdit;
     edit->setObjectName(name);
     add(edit);
     const QString shown = !description.isEmpty() ? description : !caption_.isEmpty() ? caption_ : name;
-    builder_->step(std::make_unique<ByteField>(edit, position, QStringLiteral("\"%1\"").arg(shown)));
+    builder_->step(std::make_unique<ByteField>(edit, position, QStringLiteral("\"%1\"").arg(shown), options));
     return edit;
+}
+
+ListChoice* Frame::list(const QString& name, std::vector<ListItem> items, CodeWrites writes)
+{
+    auto* list = new QListWidget;
+    list->setObjectName(name);
+    add(list);
+    auto step = std::make_unique<ListChoice>(list, std::move(items), std::move(writes));
+    ListChoice* choice = step.get();
+    builder_->step(std::move(step));
+    return choice;
+}
+
+ListChoice* Frame::combo(const QString& name, std::vector<ListItem> items, CodeWrites writes, ComboOptions options)
+{
+    auto* combo = new QComboBox;
+    combo->setObjectName(name);
+    combo->setEditable(options.editable);
+    if (options.editable) {
+        combo->setInsertPolicy(QComboBox::NoInsert);
+        combo->setEditText(options.text);
+    }
+    add(combo);
+    auto step = std::make_unique<ListChoice>(combo, std::move(items), std::move(writes), options.mode);
+    ListChoice* choice = step.get();
+    builder_->step(std::move(step));
+    return choice;
+}
+
+QComboBox* Frame::combo(const QString& name, const QStringList& entries)
+{
+    auto* combo = new QComboBox;
+    combo->setObjectName(name);
+    combo->addItems(entries);
+    combo->setCurrentIndex(-1);
+    add(combo);
+    return combo;
+}
+
+QCheckBox* Frame::enableBox(const QString& name, const QString& caption, const QStringList& targets, Forget forgets)
+{
+    QCheckBox* box = tickBox(name, caption);
+    EditorBuilder* builder = builder_;
+    builder->whenBuilt([builder, box, targets, forgets] {
+        std::vector<QWidget*> controls;
+        for (const QString& target : targets) {
+            QWidget* control = builder->declared(target);
+            control->setEnabled(false);
+            controls.push_back(control);
+        }
+        EditorWindow* window = builder->window_;
+        QObject::connect(box, &QCheckBox::toggled, box, [window, controls, targets, forgets](bool on) {
+            for (QWidget* control : controls)
+                control->setEnabled(on);
+            if (forgets == Forget::Choices)
+                for (const QString& target : targets)
+                    if (auto* choice = window->step<ListChoice>(target))
+                        choice->forget();
+        });
+    });
+    return box;
 }
 
 QLabel* Frame::label(const QString& name, const QString& text)
@@ -74,6 +150,26 @@ QPushButton* Frame::button(const QString& name, const QString& caption)
     button->setObjectName(name);
     add(button);
     return button;
+}
+
+QPushButton* Frame::tickButton(const QString& name, const QString& caption, const QStringList& boxes)
+{
+    QPushButton* b = button(name, caption);
+    EditorBuilder* builder = builder_;
+    builder->whenBuilt([builder, b, boxes] {
+        std::vector<QCheckBox*> targets;
+        for (const QString& box : boxes) {
+            auto* target = qobject_cast<QCheckBox*>(builder->declared(box));
+            if (!target)
+                qFatal("%s is not a tick box", qPrintable(box));
+            targets.push_back(target);
+        }
+        QObject::connect(b, &QPushButton::clicked, b, [targets] {
+            for (QCheckBox* target : targets)
+                target->setChecked(true);
+        });
+    });
+    return b;
 }
 
 QPushButton* Frame::loadButton(const QString& name, const QString& caption)
@@ -96,6 +192,13 @@ Frame Frame::frame(const QString& name, const QString& caption)
     box->setObjectName(name);
     add(box);
     return Frame(*builder_, box, caption);
+}
+
+Frame Frame::row()
+{
+    auto* box = new QWidget;
+    add(box);
+    return Frame(*builder_, box, caption_, true);
 }
 
 EditorBuilder::EditorBuilder(EditorDocument& document, const QString& windowName, const QString& caption)
@@ -181,6 +284,19 @@ void EditorBuilder::stateLayouts(LayoutFamily family)
     window_->family_ = family;
 }
 
+void EditorBuilder::messageOnCreation(const QString& text)
+{
+    creationMessage_ = text;
+}
+
+QWidget* EditorBuilder::declared(const QString& name) const
+{
+    auto* control = root_->widget()->findChild<QWidget*>(name);
+    if (!control)
+        qFatal("%s has no control %s", qPrintable(window_->objectName()), qPrintable(name));
+    return control;
+}
+
 Frame EditorBuilder::frame(const QString& name, const QString& caption)
 {
     return root_->frame(name, caption);
@@ -215,6 +331,8 @@ void EditorBuilder::writeOrder(const QStringList& keys)
 
 EditorWindow* EditorBuilder::build()
 {
+    for (const auto& link : links_)
+        link();
     window_->setCentralWidget(root_->widget());
     // Labels that confirm a save keep room for their text, so the window does not
     // grow when it appears.
@@ -224,6 +342,8 @@ EditorWindow* EditorBuilder::build()
     window_->layout()->setSizeConstraint(QLayout::SetFixedSize);
     EditorWindow* built = window_;
     window_ = nullptr;
+    if (!creationMessage_.isEmpty())
+        prompter().tell(nullptr, applicationName, creationMessage_, Prompter::Tone::Plain);
     return built;
 }
 

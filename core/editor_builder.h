@@ -6,6 +6,7 @@
 
 class QBoxLayout;
 class QCheckBox;
+class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -24,19 +25,43 @@ class EditorBuilder;
 class Frame {
 public:
     // A tick box with the writes it performs at Save when ticked.
-    QCheckBox* cheat(const QString& name, const QString& caption, std::vector<ByteWrite> writes);
+    QCheckBox* cheat(const QString& name, const QString& caption, Writes writes);
+    // The same with positions counted from a base that a control chooses at Save.
+    QCheckBox* cheat(const QString& name, const QString& caption, Base base, Writes writes);
     // A text box showing the byte at `position` on Load and writing its text on Save.
     // `description` names it in messages; by default the frame's caption.
-    QLineEdit* field(const QString& name, Place position, const QString& description = {});
+    QLineEdit* field(const QString& name, Place position, FieldOptions options = {},
+                     const QString& description = {});
+
+    // A list box of names; the code of the entry last picked is written at Save.
+    ListChoice* list(const QString& name, std::vector<ListItem> items, CodeWrites writes);
+    // A drop-down list of names. `text` is what an editable one shows at first.
+    struct ComboOptions {
+        ListChoice::Mode mode = ListChoice::Mode::Clicked;
+        bool editable = false;
+        QString text = QString();
+    };
+    ListChoice* combo(const QString& name, std::vector<ListItem> items, CodeWrites writes, ComboOptions options);
+    // A drop-down list that writes nothing itself.
+    QComboBox* combo(const QString& name, const QStringList& entries);
 
     QCheckBox* tickBox(const QString& name, const QString& caption);
+    // A tick box that enables the named controls while ticked (they start disabled).
+    // With `forgets`, each change also forgets the choice of the named lists.
+    enum class Forget { No, Choices };
+    QCheckBox* enableBox(const QString& name, const QString& caption, const QStringList& targets,
+                         Forget forgets = Forget::No);
     QLabel* label(const QString& name, const QString& text = {});
     QPushButton* button(const QString& name, const QString& caption);
+    // A button that only ticks the named boxes, in order; it writes nothing.
+    QPushButton* tickButton(const QString& name, const QString& caption, const QStringList& boxes);
     QPushButton* loadButton(const QString& name, const QString& caption);
     QPushButton* saveButton(const QString& name, const QString& caption);
 
     // A frame inside this one.
     Frame frame(const QString& name, const QString& caption);
+    // Controls side by side, left to right, without a frame.
+    Frame row();
     // Starts a new column to the right of the controls so far.
     void nextColumn();
     // Adds any widget (named by the caller).
@@ -46,11 +71,12 @@ public:
 
 private:
     friend class EditorBuilder;
-    Frame(EditorBuilder& builder, QWidget* box, QString caption);
+    Frame(EditorBuilder& builder, QWidget* box, QString caption, bool sideBySide = false);
 
     EditorBuilder* builder_;
     QWidget* box_;
     QString caption_;
+    bool sideBySide_;
     QBoxLayout* columns_;
     QVBoxLayout* column_;
 };
@@ -77,6 +103,8 @@ public:
 
     void confirmWith(const Confirmation& confirmation);
     void stateLayouts(LayoutFamily family);
+    // A message box shown each time the window is created, before it shows.
+    void messageOnCreation(const QString& text);
 
     // Frames and controls straight on the window, in its current column.
     Frame frame(const QString& name, const QString& caption);
@@ -95,8 +123,14 @@ public:
 private:
     friend class Frame;
 
+    // Work that needs every control declared: links between controls by name.
+    void whenBuilt(std::function<void()> link) { links_.push_back(std::move(link)); }
+    QWidget* declared(const QString& name) const;
+
     EditorWindow* window_;
     std::unique_ptr<Frame> root_;
+    std::vector<std::function<void()>> links_;
+    QString creationMessage_;
 };
 
 }

@@ -47,6 +47,15 @@ public:
     // The lower-cased ending taken at the last Load (two-layout editors).
     const QString& rememberedEnding() const { return ending_; }
     const std::vector<std::unique_ptr<Step>>& steps() const { return steps_; }
+    // The step of the control of that name, if it has one.
+    template <class T = Step>
+    T* step(const QString& key) const
+    {
+        for (const auto& s : steps_)
+            if (s->key() == key)
+                return dynamic_cast<T*>(s.get());
+        return nullptr;
+    }
 
     // The layout a Save would use now, nothing when a Save would write nothing.
     std::optional<StateLayout> saveLayout() const;

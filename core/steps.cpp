@@ -3,10 +3,60 @@
 #include "core/byte_text.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QObject>
+#include <QValidator>
 
 namespace varnolith {
+
+Writes range(int first, int last, int value)
+{
+    Writes writes;
+    for (int p = first; p <= last; ++p)
+        writes.push_back({p, value});
+    return writes;
+}
+
+Writes each(std::initializer_list<Place> positions, int value)
+{
+    Writes writes;
+    for (Place p : positions)
+        writes.push_back({p, value});
+    return writes;
+}
+
+Writes join(std::initializer_list<Writes> lists)
+{
+    Writes writes;
+    for (const Writes& list : lists)
+        writes.insert(writes.end(), list.begin(), list.end());
+    return writes;
+}
+
+namespace {
+
+Writes shifted(const Writes& writes, int base)
+{
+    Writes result;
+    for (const ByteWrite& w : writes)
+        result.push_back({base + w.position.in(StateLayout::A), w.value});
+    return result;
+}
+
+// Refuses typing beyond a length, but lets a longer text that the program put in
+// the box stand (setText is not checked), so a loaded value is never cut.
+class TypingLimit final : public QValidator {
+public:
+    TypingLimit(int length, QObject* parent) : QValidator(parent), length_(length) {}
+    State validate(QString& input, int&) const override { return input.size() <= length_ ? Acceptable : Invalid; }
+
+private:
+    int length_;
+};
+
+} // namespace
 
 void WritePlan::add(Place position, int value, const QString& what)
 {
@@ -50,25 +100,41 @@ std::optional<quint8> StateReader::at(Place position)
     return file_.read(position.in(layout_));
 }
 
-CheatOption::CheatOption(QCheckBox* box, std::vector<ByteWrite> writes)
+CheatOption::CheatOption(QCheckBox* box, Writes writes, std::optional<Base> base)
     : Step(box->objectName())
     , box_(box)
     , writes_(std::move(writes))
+    , base_(std::move(base))
 {
 }
 
 void CheatOption::plan(WritePlan& plan) const
 {
     if (box_->isChecked())
-        plan.add(writes_, QStringLiteral("\"%1\"").arg(box_->text()));
+        plan.add(base_ ? shifted(writes_, base_->current()) : writes_, QStringLiteral("\"%1\"").arg(box_->text()));
 }
 
-ByteField::ByteField(QLineEdit* box, Place position, QString description)
+std::vector<ByteWrite> CheatOption::declaredWrites() const
+{
+    if (!base_)
+        return writes_;
+    Writes all;
+    for (int base : base_->all) {
+        const Writes at = shifted(writes_, base);
+        all.insert(all.end(), at.begin(), at.end());
+    }
+    return all;
+}
+
+ByteField::ByteField(QLineEdit* box, Place position, QString description, FieldOptions options)
     : Step(box->objectName())
     , box_(box)
     , position_(position)
     , description_(std::move(description))
+    , offset_(options.offset)
 {
+    if (options.maxLength > 0)
+        box->setValidator(new TypingLimit(options.maxLength, box));
 }
 
 void ByteField::read(StateReader& reader)
@@ -76,12 +142,120 @@ void ByteField::read(StateReader& reader)
     // A position past the end of the file shows nothing: there is no byte there.
     const auto value = reader.at(position_);
     if (!reader.failed())
-        box_->setText(value ? byteToText(*value) : QString());
+        box_->setText(value ? QString::number(int(*value) - offset_) : QString());
 }
 
 void ByteField::plan(WritePlan& plan) const
 {
-    plan.addText(position_, box_->text(), description_);
+    plan.addText(position_, box_->text(), description_, offset_);
+}
+
+CodeWrites codeAt(Place position)
+{
+    return [position](int code) { return Writes{{position, code}}; };
+}
+
+ListChoice::ListChoice(QListWidget* list, std::vector<ListItem> items, CodeWrites writes)
+    : Step(list->objectName())
+    , widget_(list)
+    , list_(list)
+    , items_(std::move(items))
+    , writes_(std::move(writes))
+    , mode_(Mode::Clicked)
+{
+    fill();
+    // A pick by mouse or by the arrow keys.
+    QObject::connect(list, &QListWidget::currentTextChanged, list, [this](const QString& text) { pick(text); });
+}
+
+ListChoice::ListChoice(QComboBox* combo, std::vector<ListItem> items, CodeWrites writes, Mode mode)
+    : Step(combo->objectName())
+    , widget_(combo)
+    , combo_(combo)
+    , items_(std::move(items))
+    , writes_(std::move(writes))
+    , mode_(mode)
+{
+    fill();
+    if (mode == Mode::Clicked)
+        QObject::connect(combo, &QComboBox::activated, combo, [this](int index) { pick(combo_->itemText(index)); });
+}
+
+void ListChoice::fill()
+{
+    QStringList texts;
+    for (const ListItem& item : items_)
+        texts << item.text;
+    if (list_) {
+        const QSignalBlocker quiet(list_);
+        list_->clear();
+        list_->addItems(texts);
+    } else {
+        const QSignalBlocker quiet(combo_);
+        const QString shown = combo_->currentText();
+        combo_->clear();
+        combo_->addItems(texts);
+        // A drop-down starts with its own text or with nothing chosen.
+        if (combo_->isEditable())
+            combo_->setEditText(shown);
+        else
+            combo_->setCurrentIndex(-1);
+    }
+}
+
+std::optional<int> ListChoice::codeOf(const QString& text) const
+{
+    for (const ListItem& item : items_)
+        if (item.text == text)
+            return item.code;
+    return std::nullopt;
+}
+
+void ListChoice::pick(const QString& text)
+{
+    if (const auto code = codeOf(text))
+        picked_ = code;
+}
+
+std::optional<int> ListChoice::code() const
+{
+    if (mode_ == Mode::ShownText)
+        return codeOf(combo_->currentText());
+    return picked_;
+}
+
+void ListChoice::forget()
+{
+    picked_.reset();
+    // Nothing shows as chosen once the choice is forgotten.
+    if (list_) {
+        const QSignalBlocker quiet(list_);
+        list_->clearSelection();
+        list_->setCurrentItem(nullptr);
+    }
+}
+
+void ListChoice::setItems(std::vector<ListItem> items)
+{
+    items_ = std::move(items);
+    picked_.reset();
+    fill();
+}
+
+void ListChoice::plan(WritePlan& plan) const
+{
+    if (const auto c = code())
+        plan.add(writes_(*c), QStringLiteral("The choice in %1").arg(key()));
+}
+
+std::vector<ByteWrite> ListChoice::declaredWrites() const
+{
+    Writes all;
+    for (const ListItem& item : items_) {
+        const Writes at = writes_(item.code);
+        all.insert(all.end(), at.begin(), at.end());
+    }
+    return all;
 }
 
 CustomStep::CustomStep(QString key, Planner plan, Reader read, std::vector<ByteWrite> declared)

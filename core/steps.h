@@ -6,10 +6,15 @@
 #include <QPointer>
 #include <QString>
 #include <functional>
+#include <initializer_list>
+#include <optional>
 #include <vector>
 
 class QCheckBox;
+class QComboBox;
 class QLineEdit;
+class QListWidget;
+class QWidget;
 
 namespace varnolith {
 
@@ -35,6 +40,23 @@ constexpr Place ab(int a, int b) { return Place(a, b, 0); }
 struct ByteWrite {
     Place position;
     int value;
+};
+
+using Writes = std::vector<ByteWrite>;
+
+// `value` at every position from `first` to `last`, in ascending order.
+Writes range(int first, int last, int value);
+// `value` at each of `positions`, in the order given.
+Writes each(std::initializer_list<Place> positions, int value);
+// The lists one after the other.
+Writes join(std::initializer_list<Writes> lists);
+
+// Writes whose positions are counted from a base that a control chooses at Save
+// time (a party slot, say). `all` lists every base the control can choose, for
+// checks of the editor's tables.
+struct Base {
+    std::function<int()> current;
+    std::vector<int> all;
 };
 
 // The complete, ordered list of writes of one Save, built before the file is
@@ -102,23 +124,36 @@ private:
 
 // A tick box with its ordered writes, performed at Save when it is ticked; an
 // unticked box writes nothing.
+// With a Base, the positions of the writes are counted from the base the control
+// shows at Save time.
 class CheatOption final : public Step {
 public:
-    CheatOption(QCheckBox* box, std::vector<ByteWrite> writes);
+    CheatOption(QCheckBox* box, Writes writes, std::optional<Base> base = std::nullopt);
     void plan(WritePlan& plan) const override;
-    std::vector<ByteWrite> declaredWrites() const override { return writes_; }
+    std::vector<ByteWrite> declaredWrites() const override;
 
 private:
     QPointer<QCheckBox> box_;
-    std::vector<ByteWrite> writes_;
+    Writes writes_;
+    std::optional<Base> base_;
 };
 
 // A text box bound to one position: Load shows the byte as decimal text, Save
 // converts the text back and writes it.
+struct FieldOptions {
+    // The most characters the user can type (0: no limit). A value read from the
+    // file is always shown whole, so a Save of an untouched box writes back the
+    // byte that was read.
+    int maxLength = 0;
+    // The file holds the shown number plus this (a box that counts lives from 0
+    // where the game stores them from 1, say).
+    int offset = 0;
+};
+
 class ByteField final : public Step {
 public:
     // `description` names the box in messages ("Lives").
-    ByteField(QLineEdit* box, Place position, QString description);
+    ByteField(QLineEdit* box, Place position, QString description, FieldOptions options = {});
     void read(StateReader& reader) override;
     void plan(WritePlan& plan) const override;
     std::vector<ByteWrite> declaredWrites() const override { return {{position_, -1}}; }
@@ -127,6 +162,56 @@ private:
     QPointer<QLineEdit> box_;
     Place position_;
     QString description_;
+    int offset_;
+};
+
+// An entry of a list of names and the code the game stores for it. The code is
+// found by the entry's text, whatever its place in the list.
+struct ListItem {
+    QString text;
+    int code;
+};
+
+// What a list writes for a code.
+using CodeWrites = std::function<Writes(int code)>;
+// The code written at one position.
+CodeWrites codeAt(Place position);
+
+// A list box or drop-down list of names, each mapped to a code by a table. What
+// counts as the choice:
+//  - Clicked: the entry the user last picked; nothing until an entry is picked,
+//    and forgotten by forget() (an "Enable" box) or setItems();
+//  - ShownText: the text the drop-down shows at Save time, when it is exactly
+//    the text of an entry.
+// At Save the chosen code's writes are performed; with no choice, nothing.
+class ListChoice final : public Step {
+public:
+    enum class Mode { Clicked, ShownText };
+
+    ListChoice(QListWidget* list, std::vector<ListItem> items, CodeWrites writes);
+    ListChoice(QComboBox* combo, std::vector<ListItem> items, CodeWrites writes, Mode mode);
+
+    QWidget* widget() const { return widget_; }
+    std::optional<int> code() const;
+    void forget();
+    // Shows other entries (a list that depends on another choice); forgets the choice.
+    void setItems(std::vector<ListItem> items);
+
+    void plan(WritePlan& plan) const override;
+    std::vector<ByteWrite> declaredWrites() const override;
+
+private:
+    void pick(const QString& text);
+    std::optional<int> codeOf(const QString& text) const;
+    void fill();
+
+    QPointer<QWidget> widget_;
+    QListWidget* list_ = nullptr;
+    QComboBox* combo_ = nullptr;
+    std::vector<ListItem> items_;
+    CodeWrites writes_;
+    Mode mode_;
+    std::optional<int> picked_;
 };
 
 // A step of an editor's own making, for a game's quirk.

@@ -6,6 +6,8 @@
 #include "support/harness.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QListWidget>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -47,6 +49,28 @@ EditorWindow* makeTwoLayouts(EditorDocument& document)
     Frame f = e.frame("", "Lives");
     f.field("Text1", ab(20, 4));
     f.cheat("Check1", "All", {{ab(21, 5), 255}});
+    return e.build();
+}
+
+int slot = 0; // the base the Kinds editor's "Slot" option counts from
+
+// One control of each further kind.
+EditorWindow* makeKinds(EditorDocument& document)
+{
+    EditorBuilder e(document, "Kinds", "Kinds");
+    e.menuBarCommands("&Load", "&Save");
+    e.confirmWith(Confirmation::message("File Saved!", "File Saved!"));
+    e.messageOnCreation("Pick something!");
+    Frame f = e.frame("", "Lives");
+    f.field("Text1", 1, {.maxLength = 2});
+    f.field("Text2", 2, {.offset = 1}, "Count");
+    f.cheat("Check1", "Slot", Base{[] { return slot; }, {100, 200}}, {{1, 9}, {3, 8}});
+    f.tickButton("Command1", "Refill", {"Check2", "Check3"});
+    f.cheat("Check2", "Two", {{20, 2}});
+    f.cheat("Check3", "Three", {{30, 3}});
+    f.enableBox("Check4", "Enable", {"List1"}, Frame::Forget::Choices);
+    f.list("List1", {{"Beam", 2}, {"Bomb", 11}}, codeAt(40));
+    f.combo("Combo1", {{"Past", 0}, {"Future", 2}}, codeAt(50), {.mode = ListChoice::Mode::ShownText});
     return e.build();
 }
 
@@ -253,6 +277,68 @@ private slots:
         invoke(w.get(), "save");
         QCOMPARE(neither.bytes(), neither.original());
         QVERIFY(prompter->told.empty());
+    }
+
+    void fieldsKeepWhatTheyRead()
+    {
+        EditorDocument doc;
+        std::unique_ptr<EditorWindow> w(makeKinds(doc));
+        QCOMPARE(prompter->takeMessages(), QStringList{"Pick something!"});
+        TempStateFile file(8);
+        file.setAt(1, 120);
+        file.setAt(2, 5);
+        loadFile(w.get(), *prompter, file.path());
+        QCOMPARE(textOf(w.get(), "Text1"), QString("120")); // shown whole despite the limit of 2
+        QCOMPARE(textOf(w.get(), "Text2"), QString("4"));   // the file holds the shown number plus one
+        invoke(w.get(), "save");
+        QCOMPARE(file.bytes(), file.original());
+        QCOMPARE(prompter->told.back().title, QString("File Saved!"));
+
+        type(w.get(), "Text1", "123"); // typing stops at two characters
+        type(w.get(), "Text2", "99");
+        QCOMPARE(textOf(w.get(), "Text1"), QString("12"));
+        QCOMPARE(plannedWrites(w.get()), std::optional(Planned{{1, 12}, {2, 100}}));
+    }
+
+    void buttonsListsAndBases()
+    {
+        EditorDocument doc;
+        std::unique_ptr<EditorWindow> w(makeKinds(doc));
+        type(w.get(), "Text1", "0");
+        type(w.get(), "Text2", "0");
+        const Planned fields{{1, 0}, {2, 1}};
+        QCOMPARE(plannedWrites(w.get()), std::optional(fields));
+
+        // The refill button only ticks.
+        invoke(w.get(), "Command1");
+        QVERIFY(control<QCheckBox>(w.get(), "Check2")->isChecked());
+        QVERIFY(control<QCheckBox>(w.get(), "Check3")->isChecked());
+        tick(w.get(), "Check2", false);
+        tick(w.get(), "Check3", false);
+
+        // Positions counted from the base the window shows at Save.
+        tick(w.get(), "Check1");
+        slot = 200;
+        QCOMPARE(plannedWrites(w.get()), std::optional(Planned{{1, 0}, {2, 1}, {201, 9}, {203, 8}}));
+        tick(w.get(), "Check1", false);
+
+        // The list starts disabled; a pick is written, and Enable forgets it.
+        auto* list = control<QListWidget>(w.get(), "List1");
+        QVERIFY(!list->isEnabled());
+        tick(w.get(), "Check4");
+        QVERIFY(list->isEnabled());
+        list->setCurrentRow(1);
+        QCOMPARE(plannedWrites(w.get()), std::optional(Planned{{1, 0}, {2, 1}, {40, 11}}));
+        tick(w.get(), "Check4", false);
+        QCOMPARE(plannedWrites(w.get()), std::optional(fields));
+        tick(w.get(), "Check4");
+        QCOMPARE(plannedWrites(w.get()), std::optional(fields));
+
+        // A drop-down whose shown text picks the value, 0 included.
+        auto* combo = control<QComboBox>(w.get(), "Combo1");
+        QCOMPARE(combo->currentText(), QString());
+        combo->setCurrentIndex(0);
+        QCOMPARE(plannedWrites(w.get()), std::optional(Planned{{1, 0}, {2, 1}, {50, 0}}));
     }
 };
 

@@ -9,7 +9,6 @@
 using namespace varnolith;
 using namespace varnolith::testing;
 
-using Writes = std::vector<PlannedWrite>;
 Q_DECLARE_METATYPE(EditorFactory)
 
 class DonkeyKongTest : public QObject {
@@ -19,30 +18,30 @@ private slots:
     {
         QTest::addColumn<EditorFactory>("factory");
         QTest::addColumn<QString>("box");
-        QTest::addColumn<Writes>("expected");
+        QTest::addColumn<Planned>("expected");
         const EditorFactory dk1 = editors::makeDonkeyKong1, dk2 = editors::makeDonkeyKong2,
                             dk3 = editors::makeDonkeyKong3;
-        QTest::newRow("1 nothing ticked") << dk1 << "" << Writes{};
-        QTest::newRow("1 9999 Lives") << dk1 << "Check1" << Writes{{4505, 15}, {4506, 39}};
-        QTest::newRow("1 9999 Bananas") << dk1 << "Check2" << Writes{{4511, 15}, {4512, 39}};
-        QTest::newRow("1 3 Letters") << dk1 << "Check3" << Writes{{4515, 3}};
-        QTest::newRow("1 2 Gold Ostrichs") << dk1 << "Check4" << Writes{{4502, 3}};
-        QTest::newRow("1 2 Gold Rhinos") << dk1 << "Check5" << Writes{{4503, 3}};
-        QTest::newRow("1 2 Gold Sharks") << dk1 << "Check6" << Writes{{4504, 3}};
-        QTest::newRow("2 9999 Lives") << dk2 << "Check1" << Writes{{5330, 15}, {5331, 39}};
-        QTest::newRow("2 99 Bananas") << dk2 << "Check2" << Writes{{5503, 153}};
-        QTest::newRow("2 99 Gold Coins") << dk2 << "Check3" << Writes{{5342, 99}};
-        QTest::newRow("2 3 Letters") << dk2 << "Check4" << Writes{{5398, 3}};
-        QTest::newRow("3 9999 Lives") << dk3 << "Check1" << Writes{{4591, 15}, {4592, 39}};
-        QTest::newRow("3 99 Bananas") << dk3 << "Check2" << Writes{{4589, 153}};
-        QTest::newRow("3 99 Sliver Coins") << dk3 << "Check3" << Writes{{4579, 99}};
-        QTest::newRow("3 3 Letters") << dk3 << "Check4" << Writes{{4593, 3}};
+        QTest::newRow("1 nothing ticked") << dk1 << "" << Planned{};
+        QTest::newRow("1 9999 Lives") << dk1 << "Check1" << Planned{{4505, 15}, {4506, 39}};
+        QTest::newRow("1 9999 Bananas") << dk1 << "Check2" << Planned{{4511, 15}, {4512, 39}};
+        QTest::newRow("1 3 Letters") << dk1 << "Check3" << Planned{{4515, 3}};
+        QTest::newRow("1 2 Gold Ostrichs") << dk1 << "Check4" << Planned{{4502, 3}};
+        QTest::newRow("1 2 Gold Rhinos") << dk1 << "Check5" << Planned{{4503, 3}};
+        QTest::newRow("1 2 Gold Sharks") << dk1 << "Check6" << Planned{{4504, 3}};
+        QTest::newRow("2 9999 Lives") << dk2 << "Check1" << Planned{{5330, 15}, {5331, 39}};
+        QTest::newRow("2 99 Bananas") << dk2 << "Check2" << Planned{{5503, 153}};
+        QTest::newRow("2 99 Gold Coins") << dk2 << "Check3" << Planned{{5342, 99}};
+        QTest::newRow("2 3 Letters") << dk2 << "Check4" << Planned{{5398, 3}};
+        QTest::newRow("3 9999 Lives") << dk3 << "Check1" << Planned{{4591, 15}, {4592, 39}};
+        QTest::newRow("3 99 Bananas") << dk3 << "Check2" << Planned{{4589, 153}};
+        QTest::newRow("3 99 Sliver Coins") << dk3 << "Check3" << Planned{{4579, 99}};
+        QTest::newRow("3 3 Letters") << dk3 << "Check4" << Planned{{4593, 3}};
     }
     void tickBoxWritesItsBytes()
     {
         QFETCH(EditorFactory, factory);
         QFETCH(QString, box);
-        QFETCH(Writes, expected);
+        QFETCH(Planned, expected);
         ScriptedPrompter prompter;
         EditorDocument document;
         std::unique_ptr<EditorWindow> window(factory(document));

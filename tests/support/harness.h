@@ -16,6 +16,9 @@
 
 namespace varnolith::testing {
 
+// Writes as a Save performs them, in order.
+using Planned = std::vector<PlannedWrite>;
+
 // Answers the program's dialogs from a script and records what it was told.
 // Installs itself for its lifetime.
 class ScriptedPrompter final : public Prompter {
