@@ -1,6 +1,10 @@
 #include "app/catalogue.h"
 
+#include "editors/genesis/sonic.h"
+#include "editors/gb/zelda_oracle.h"
+#include "editors/nes/dragon_ball_z.h"
 #include "editors/snes/donkey_kong.h"
+#include "editors/snes/final_fantasy_3.h"
 
 namespace varnolith {
 
@@ -31,7 +35,7 @@ CatalogueMenu buildCatalogue()
         {"dbzg2", "Dragon Ball Z: Gokuden 2", ""},       // opens nothing
         {"dbzrpg", "Dragon Ball Z:RPG", "Form24"},
         {"ff2", "Final Fantasy 2/FF4", "Form48"},
-        {"ff3", "Final Fantasy 3/FF6", "Form45"},
+        {"ff3", "Final Fantasy 3/FF6", "Form45", makeFinalFantasy3},
         {"ff5", "Final Fantasy 5", "Form46"},
         {"ffmq", "FF Mystic Quest", "Form44"},
         {"ffight", "Final Fight", "Form40"},
@@ -59,10 +63,10 @@ CatalogueMenu buildCatalogue()
     }};
 
     CatalogueMenu nes{"nes", "Nintendo", {}, {
-        {"dbzapts", "DBZ: Attack of the Saiya-jin!", "Form69"},
-        {"dbz2lff", "DBZ II: Lord Furiza's Furry", "Form70"},
-        {"dbz3bwta", "DBZ III: Battle With the Androids", "Form71"},
-        {"dbzzmg", "DBZ: Zetsu Metsu (Gaiden)", "Form50"},
+        {"dbzapts", "DBZ: Attack of the Saiya-jin!", "Form69", makeDbzAttackOfTheSaiyajin},
+        {"dbz2lff", "DBZ II: Lord Furiza's Furry", "Form70", makeDbz2LordFuriza},
+        {"dbz3bwta", "DBZ III: Battle With the Androids", "Form71", makeDbz3Androids},
+        {"dbzzmg", "DBZ: Zetsu Metsu (Gaiden)", "Form50", makeDbzZetsuMetsu},
         {"ff1", "Final Fantasy 1", "Form75"},
         {"ff2j", "Final Fantasy 2j", "Form47"},
         {"mm1", "MegaMan 1", "Form49"},
@@ -82,16 +86,16 @@ CatalogueMenu buildCatalogue()
         {"mm5gb", "MegaMan 5", "Form19"},
         {"rmx", "MegaMan Xtreme", "Form28"},
         {"rmx2se", "MegaMan Xtreme 2: SE", "Form77"},
-        {"ages", "Zelda: The Oracle of Ages", "Form67"},
-        {"seaons", "Zelda: The Oracle of Seasons", "Form66"},
+        {"ages", "Zelda: The Oracle of Ages", "Form67", makeZeldaOracleOfAges},
+        {"seaons", "Zelda: The Oracle of Seasons", "Form66", makeZeldaOracleOfSeasons},
     }};
 
     CatalogueMenu gene{"gene", "Genesis", {}, {
         {"mmtww", "MegaMan: The Wily Wars", "Form29"},
         {"rmx3p", "Rockman X3(Pirate)", "Form61"},
-        {"son13", "Sonic 1-3", "Form41"},
-        {"son13k", "Sonic 1-3(Kunckles)", "Form42"},
-        {"sonk", "Sonic and Kunckles", "Form43"},
+        {"son13", "Sonic 1-3", "Form41", makeSonic13},
+        {"son13k", "Sonic 1-3(Kunckles)", "Form42", makeSonic13Knuckles},
+        {"sonk", "Sonic and Kunckles", "Form43", makeSonicAndKnuckles},
     }};
 
     CatalogueMenu gba{"gba", "GB Advance", {}, {

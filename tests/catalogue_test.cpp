@@ -21,6 +21,16 @@ const std::map<QString, QString> captions = {
     {"Form52", "Donkey Kong 1"},
     {"Form53", "Donkey Kong 2"},
     {"Form54", "Donkey Kong 3"},
+    {"Form45", "Final Fantasy 3 v2.0"},
+    {"Form69", "Dragon Ball Z: Attack of the Saiya-jin!"},
+    {"Form70", "Dragon Ball Z II: Lord Furiza's Furry"},
+    {"Form71", "Dragon Ball Z III: Violent Battle Against the Androids"},
+    {"Form50", "Dragon Ball Z: Zetsu Metsu (Gaiden)"},
+    {"Form66", "The Legend of Zelda: The Oracle of Seasons"},
+    {"Form67", "The Legend of Zelda: The Oracle of Ages"},
+    {"Form41", "Sonic 1-3 v1.0"},
+    {"Form42", "Sonic 1-3 (Kunckles) v1.0"},
+    {"Form43", "Sonic & Kunckles v1.0"},
 };
 
 constexpr int lastPosition = 340382;

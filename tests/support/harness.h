@@ -107,4 +107,9 @@ inline char* toString(const std::vector<varnolith::PlannedWrite>& writes)
 {
     return qstrdup(qPrintable(varnolith::testing::describe(writes)));
 }
+template <>
+inline char* toString(const std::optional<std::vector<varnolith::PlannedWrite>>& writes)
+{
+    return qstrdup(writes ? qPrintable(varnolith::testing::describe(*writes)) : "(a stopped plan)");
+}
 }
