@@ -1,10 +1,15 @@
 #include "app/catalogue.h"
 
+#include "editors/gb/megaman_gb.h"
 #include "editors/genesis/sonic.h"
 #include "editors/gb/zelda_oracle.h"
 #include "editors/nes/dragon_ball_z.h"
+#include "editors/nes/megaman_1_2.h"
 #include "editors/snes/donkey_kong.h"
+#include "editors/snes/dragon_ball_z_rpg.h"
 #include "editors/snes/final_fantasy_3.h"
+#include "editors/snes/megaman_x.h"
+#include "editors/snes/seiken_densetsu_3.h"
 
 namespace varnolith {
 
@@ -33,7 +38,7 @@ CatalogueMenu buildCatalogue()
         {"dk3", "Donkey Kong 3", "Form54", makeDonkeyKong3},
         {"dbzg1", "Dragon Ball Z: Gokuden 1", "Form68"}, // the window serves Gokuden 1 and 2
         {"dbzg2", "Dragon Ball Z: Gokuden 2", ""},       // opens nothing
-        {"dbzrpg", "Dragon Ball Z:RPG", "Form24"},
+        {"dbzrpg", "Dragon Ball Z:RPG", "Form24", makeDragonBallZRpg},
         {"ff2", "Final Fantasy 2/FF4", "Form48"},
         {"ff3", "Final Fantasy 3/FF6", "Form45", makeFinalFantasy3},
         {"ff5", "Final Fantasy 5", "Form46"},
@@ -46,11 +51,11 @@ CatalogueMenu buildCatalogue()
         {"kss", "Kirby's Super Star", "Form35"},
         {"mm7", "MegaMan 7", "Form10"},
         {"mms", "MegaMan Soccer", "Form63"},
-        {"mmx", "MegaMan X", "Form3"},
+        {"mmx", "MegaMan X", "Form3", makeMegaManX},
         {"mmx2", "MegaMan X2", "Form8"},
         {"mmx3", "MegaMan X3", "Form9"},
         {"rmf", "Rockman and Forte", "Form7"},
-        {"sd3", "Seiken Densetsu 3", "Form60"},
+        {"sd3", "Seiken Densetsu 3", "Form60", makeSeikenDensetsu3},
         {"soe", "Secret of Evermore", "Form25"},
         {"som", "Secret of Mana", "Form62"},
         {"staro", "Star Ocean", "Form72"},
@@ -69,8 +74,8 @@ CatalogueMenu buildCatalogue()
         {"dbzzmg", "DBZ: Zetsu Metsu (Gaiden)", "Form50", makeDbzZetsuMetsu},
         {"ff1", "Final Fantasy 1", "Form75"},
         {"ff2j", "Final Fantasy 2j", "Form47"},
-        {"mm1", "MegaMan 1", "Form49"},
-        {"mm2", "MegaMan 2", "Form5"},
+        {"mm1", "MegaMan 1", "Form49", makeMegaMan1Nes},
+        {"mm2", "MegaMan 2", "Form5", makeMegaMan2Nes},
         {"mm3", "MegaMan 3", "Form11"},
         {"mm4", "MegaMan 4", "Form12"},
         {"mm5", "MegaMan 5", "Form13"},
@@ -79,11 +84,11 @@ CatalogueMenu buildCatalogue()
     }};
 
     CatalogueMenu gb{"gb", "GameBoy", {}, {
-        {"mm1gb", "MegaMan 1", "Form15"},
-        {"mm2gb", "MegaMan 2", "Form16"},
-        {"mm3gb", "MegaMan 3", "Form17"},
-        {"mm4gb", "MegaMan 4", "Form18"},
-        {"mm5gb", "MegaMan 5", "Form19"},
+        {"mm1gb", "MegaMan 1", "Form15", makeMegaMan1Gb},
+        {"mm2gb", "MegaMan 2", "Form16", makeMegaMan2Gb},
+        {"mm3gb", "MegaMan 3", "Form17", makeMegaMan3Gb},
+        {"mm4gb", "MegaMan 4", "Form18", makeMegaMan4Gb},
+        {"mm5gb", "MegaMan 5", "Form19", makeMegaMan5Gb},
         {"rmx", "MegaMan Xtreme", "Form28"},
         {"rmx2se", "MegaMan Xtreme 2: SE", "Form77"},
         {"ages", "Zelda: The Oracle of Ages", "Form67", makeZeldaOracleOfAges},

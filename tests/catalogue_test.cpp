@@ -31,6 +31,16 @@ const std::map<QString, QString> captions = {
     {"Form41", "Sonic 1-3 v1.0"},
     {"Form42", "Sonic 1-3 (Kunckles) v1.0"},
     {"Form43", "Sonic & Kunckles v1.0"},
+    {"Form60", "Seiken Densetsu 3 v2.0"},
+    {"Form24", "Dragon Ball Z: Legend Of The Super Saiyan v2.0"},
+    {"Form3", "MegaMan X v2.0"},
+    {"Form15", "MegaMan 1 v1.5"},
+    {"Form16", "MegaMan 2 v1.5"},
+    {"Form17", "MegaMan 3 v1.5"},
+    {"Form18", "MegaMan 4 v2.0"},
+    {"Form19", "MegaMan 5 v2.0"},
+    {"Form49", "MegaMan 1"},
+    {"Form5", "MegaMan 2"},
 };
 
 constexpr int lastPosition = 340382;
