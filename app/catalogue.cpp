@@ -5,6 +5,7 @@
 #include "editors/gb/zelda_oracle.h"
 #include "editors/nes/dragon_ball_z.h"
 #include "editors/nes/megaman_1_2.h"
+#include "editors/snes/chrono_trigger.h"
 #include "editors/snes/donkey_kong.h"
 #include "editors/snes/dragon_ball_z_rpg.h"
 #include "editors/snes/final_fantasy_3.h"
@@ -28,7 +29,7 @@ CatalogueMenu buildCatalogue()
         {"bszelda", "BS Zelda", "Form51"},
         {"cv4", "Castlevania 4", "Form55"},
         {"cvx", "Castlevania 5", "Form27"},
-        {"ct", "Chrono Trigger", "Form31"},
+        {"ct", "Chrono Trigger", "Form31", makeChronoTrigger},
         {"dbznd", "DBZ: Hyper Dimension", "Form32"},
         {"dbzsb1", "DBZ: Super Butoden 1", "Form38"},
         {"dbzsb2", "DBZ: Super Butoden 2", "Form73"},

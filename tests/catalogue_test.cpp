@@ -41,6 +41,7 @@ const std::map<QString, QString> captions = {
     {"Form19", "MegaMan 5 v2.0"},
     {"Form49", "MegaMan 1"},
     {"Form5", "MegaMan 2"},
+    {"Form31", "Chrono Trigger v1.5"},
 };
 
 constexpr int lastPosition = 340382;
