@@ -326,6 +326,12 @@ private slots:
             QVERIFY(control<QLineEdit>(window.get(), boxName(i))->isEnabled());
         tick(window.get(), "Check29", false);
         QVERIFY(!control<QLineEdit>(window.get(), "Text1")->isEnabled());
+
+        convert(); // works on disabled boxes too
+        QCOMPARE(textOf(window.get(), "Text1"), QString("82"));
+        QCOMPARE(textOf(window.get(), "Text3"), QString("128"));
+        QCOMPARE(textOf(window.get(), "Text4"), QString("0"));
+        QCOMPARE(textOf(window.get(), "Text5"), QString("233"));
     }
 
     void convertedNamesAreSavedAsCodes()

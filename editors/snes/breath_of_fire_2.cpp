@@ -244,10 +244,10 @@ EditorWindow* makeBreathOfFire2(EditorDocument& document)
     options.cheat("Check43", "0 Medicine Bought", {{25291, 0}, {25292, 0}});
 
     Frame shamanList = e.frame("Frame4", "Full Shaman's List");
-    for (const Shaman& s : shamans) {
-        shamanList.cheat(s.name, s.caption, s.writes);
-        if (QString(s.name) == "Check19")
+    for (std::size_t i = 0; i < std::size(shamans); ++i) {
+        if (i == 4)
             shamanList.nextColumn();
+        shamanList.cheat(shamans[i].name, shamans[i].caption, shamans[i].writes);
     }
 
     e.nextColumn();
