@@ -1,10 +1,12 @@
 #include "app/catalogue.h"
 
 #include "editors/gb/megaman_gb.h"
+#include "editors/gba/rockman_exe.h"
 #include "editors/genesis/sonic.h"
 #include "editors/gb/zelda_oracle.h"
 #include "editors/nes/dragon_ball_z.h"
 #include "editors/nes/megaman_1_2.h"
+#include "editors/snes/breath_of_fire_2.h"
 #include "editors/snes/chrono_trigger.h"
 #include "editors/snes/donkey_kong.h"
 #include "editors/snes/dragon_ball_z_rpg.h"
@@ -25,7 +27,7 @@ CatalogueMenu buildCatalogue()
         {"bob", "B.O.B", "Form26"},
         {"bl", "Bahamut Lagoon", "Form23"},
         {"bof1", "Breath of Fire 1", "Form56"},
-        {"bof2", "Breath of Fire 2", "Form58"},
+        {"bof2", "Breath of Fire 2", "Form58", makeBreathOfFire2},
         {"bszelda", "BS Zelda", "Form51"},
         {"cv4", "Castlevania 4", "Form55"},
         {"cvx", "Castlevania 5", "Form27"},
@@ -105,7 +107,7 @@ CatalogueMenu buildCatalogue()
     }};
 
     CatalogueMenu gba{"gba", "GB Advance", {}, {
-        {"exe", "Rockman EXE", "Form64"},
+        {"exe", "Rockman EXE", "Form64", makeRockmanExe},
     }};
 
     CatalogueMenu snes{"snes", "Super Nintendo", {p1, p2}, {}};

@@ -42,6 +42,8 @@ const std::map<QString, QString> captions = {
     {"Form49", "MegaMan 1"},
     {"Form5", "MegaMan 2"},
     {"Form31", "Chrono Trigger v1.5"},
+    {"Form58", "Breath of Fire 2 v2.0"},
+    {"Form64", "MegaMan Battle Network/Rockman EXE"},
 };
 
 constexpr int lastPosition = 340382;
