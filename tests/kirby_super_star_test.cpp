@@ -244,6 +244,34 @@ private slots:
         QCOMPARE(plannedWrites(window.get()), std::optional(Planned{{274902, 10}}));
     }
 
+    // Focus alone is no pick; a key or a click on an entry is.
+    void onlyTheUserPicks()
+    {
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        for (const QString& name : QStringList{"List1", "List2"}) {
+            auto* list = control<QListWidget>(window.get(), name);
+            const QString enable = name == "List1" ? "Check10" : "Check11";
+            tick(window.get(), enable);
+            list->setFocus(Qt::TabFocusReason);
+            QVERIFY(list->hasFocus());
+            QCOMPARE(list->currentItem(), nullptr);
+            tick(window.get(), enable, false); // and focus after a forgotten pick
+            tick(window.get(), enable);
+            list->setFocus(Qt::TabFocusReason);
+            QCOMPARE(plannedWrites(window.get()), std::optional(Planned{}));
+        }
+
+        auto* abilities = control<QListWidget>(window.get(), "List1");
+        abilities->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(abilities, Qt::Key_Down);
+        QCOMPARE(plannedWrites(window.get()), std::optional(Planned{{274900, 2}})); // "Beam"
+        QListWidgetItem* fire = abilities->item(5);
+        QCOMPARE(fire->text(), QString("Fire"));
+        QTest::mouseClick(abilities->viewport(), Qt::LeftButton, {}, abilities->visualItemRect(fire).center());
+        QCOMPARE(plannedWrites(window.get()), std::optional(Planned{{274900, 9}}));
+    }
+
     void everythingKeepsItsStateAcrossSaves()
     {
         TempStateFile file(fileSize);
