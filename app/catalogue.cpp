@@ -11,8 +11,10 @@
 #include "editors/snes/donkey_kong.h"
 #include "editors/snes/dragon_ball_z_rpg.h"
 #include "editors/snes/final_fantasy_3.h"
+#include "editors/snes/kirby_super_star.h"
 #include "editors/snes/megaman_x.h"
 #include "editors/snes/seiken_densetsu_3.h"
+#include "editors/snes/tales_of_phantasia.h"
 
 namespace varnolith {
 
@@ -51,7 +53,7 @@ CatalogueMenu buildCatalogue()
 
     // Super Nintendo, Part 2.
     CatalogueMenu p2{"p2", "Part 2", {}, {
-        {"kss", "Kirby's Super Star", "Form35"},
+        {"kss", "Kirby's Super Star", "Form35", makeKirbysSuperStar},
         {"mm7", "MegaMan 7", "Form10"},
         {"mms", "MegaMan Soccer", "Form63"},
         {"mmx", "MegaMan X", "Form3", makeMegaManX},
@@ -65,7 +67,7 @@ CatalogueMenu buildCatalogue()
         {"smrpg", "Super Mario RPG", "Form36"},
         {"smet", "Super Metroid", "Form22"},
         {"st12", "Super Turrican 1/2", "Form20"},
-        {"top", "Tales of Phantasia", "Form59"},
+        {"top", "Tales of Phantasia", "Form59", makeTalesOfPhantasia},
         {"villgust", "Villgust", "Form57"},
         {"zelda3", "Zelda 3: Link to the Past", "Form21"},
     }};

@@ -190,6 +190,9 @@ void ListChoice::fill()
         const QSignalBlocker quiet(list_);
         list_->clear();
         list_->addItems(texts);
+        // Otherwise the first entry becomes current when the list gets the focus
+        // from the keyboard, which would count as a pick the user never made.
+        list_->setCurrentIndex(QModelIndex());
     } else {
         const QSignalBlocker quiet(combo_);
         const QString shown = combo_->currentText();

@@ -44,6 +44,8 @@ const std::map<QString, QString> captions = {
     {"Form31", "Chrono Trigger v1.5"},
     {"Form58", "Breath of Fire 2 v2.0"},
     {"Form64", "MegaMan Battle Network/Rockman EXE"},
+    {"Form35", "Kirby's Super Star v1.5"},
+    {"Form59", "Tales of Phantasia v2.0"},
 };
 
 constexpr int lastPosition = 340382;

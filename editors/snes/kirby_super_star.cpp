@@ -2,7 +2,6 @@
 
 #include "core/editor_builder.h"
 
-#include <QAbstractItemView>
 
 // Kirby's Super Star (ZSNES): nine tick boxes and two lists, nothing read.
 // The racing score is 2023, low byte first (231, 7). The lists show their names
@@ -71,12 +70,7 @@ void choiceColumn(Frame& area, const QString& heading, const QString& enable, co
     Frame top = area.row();
     top.label("", heading);
     top.enableBox(enable, "Enable", {list}, Frame::Forget::Choices);
-    ListChoice* choice = area.list(list, items, codeAt(position));
-    // A list that gets the focus from the keyboard (Tab) makes its first entry the
-    // current one unless a current entry was ever set; that would count as a pick of
-    // "Beam" or "BioSpark" the user never made. Setting "no entry" once prevents it.
-    if (auto* view = qobject_cast<QAbstractItemView*>(choice->widget()))
-        view->setCurrentIndex(QModelIndex());
+    area.list(list, items, codeAt(position));
 }
 
 } // namespace
