@@ -1,6 +1,7 @@
 #include "app/catalogue.h"
 
 #include "editors/gb/megaman_gb.h"
+#include "editors/gb/megaman_xtreme_2.h"
 #include "editors/gba/rockman_exe.h"
 #include "editors/genesis/sonic.h"
 #include "editors/gb/zelda_oracle.h"
@@ -95,7 +96,7 @@ CatalogueMenu buildCatalogue()
         {"mm4gb", "MegaMan 4", "Form18", makeMegaMan4Gb},
         {"mm5gb", "MegaMan 5", "Form19", makeMegaMan5Gb},
         {"rmx", "MegaMan Xtreme", "Form28"},
-        {"rmx2se", "MegaMan Xtreme 2: SE", "Form77"},
+        {"rmx2se", "MegaMan Xtreme 2: SE", "Form77", makeMegaManXtreme2},
         {"ages", "Zelda: The Oracle of Ages", "Form67", makeZeldaOracleOfAges},
         {"seaons", "Zelda: The Oracle of Seasons", "Form66", makeZeldaOracleOfSeasons},
     }};

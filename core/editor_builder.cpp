@@ -35,6 +35,16 @@ void Frame::nextColumn()
     columns_->setAlignment(column_, Qt::AlignTop);
 }
 
+void Frame::spacing(int pixels)
+{
+    (sideBySide_ ? static_cast<QBoxLayout*>(columns_) : column_)->addSpacing(pixels);
+}
+
+void Frame::stretch()
+{
+    (sideBySide_ ? static_cast<QBoxLayout*>(columns_) : column_)->addStretch();
+}
+
 void Frame::add(QWidget* widget)
 {
     if (sideBySide_)
@@ -69,6 +79,7 @@ QLineEdit* Frame::field(const QString& name, Place position, FieldOptions option
 {
     auto* edit = new QLineEdit;
     edit->setObjectName(name);
+    edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 12);
     add(edit);
     const QString shown = !description.isEmpty() ? description : !caption_.isEmpty() ? caption_ : name;
     builder_->step(std::make_unique<ByteField>(edit, position, QStringLiteral("\"%1\"").arg(shown), options));

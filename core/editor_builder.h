@@ -28,8 +28,9 @@ public:
     QCheckBox* cheat(const QString& name, const QString& caption, Writes writes);
     // The same with positions counted from a base that a control chooses at Save.
     QCheckBox* cheat(const QString& name, const QString& caption, Base base, Writes writes);
-    // A text box showing the byte at `position` on Load and writing its text on Save.
-    // `description` names it in messages; by default the frame's caption.
+    // A text box showing the byte at `position` on Load and writing its text on Save,
+    // wide enough for any byte. `description` names it in messages; by default the
+    // frame's caption.
     QLineEdit* field(const QString& name, Place position, FieldOptions options = {},
                      const QString& description = {});
 
@@ -64,6 +65,9 @@ public:
     Frame row();
     // Starts a new column to the right of the controls so far.
     void nextColumn();
+    // A gap of `pixels`, or room that grows, after the controls so far.
+    void spacing(int pixels);
+    void stretch();
     // Adds any widget (named by the caller).
     void add(QWidget* widget);
 

@@ -373,6 +373,25 @@ private slots:
             QCOMPARE(textOf(window.get(), boxName(i)), QString::number(file->at(namePosition(i))));
     }
 
+    void aLoadedDigitIsALetterToo()
+    {
+        // The letter "7" is the byte 55: a Save before Convert must not write 7.
+        file->setAt(namePosition(36), '7');
+        loadFile(window.get(), *prompter, file->path());
+        tick(window.get(), "Check29");
+        for (int i = 1; i <= 35; ++i)
+            type(window.get(), boxName(i), "1"); // codes typed by the user
+        invoke(window.get(), "save");
+        const QStringList messages = prompter->takeMessages();
+        QCOMPARE(messages.size(), 1);
+        QVERIFY(messages[0].contains("\"Text36\""));
+        QCOMPARE(file->bytes(), file->original());
+
+        type(window.get(), "Text36", "7"); // a code the user types is a number
+        invoke(window.get(), "save");
+        QCOMPARE(file->at(namePosition(36)), quint8(7));
+    }
+
     void convertKeepsCodesAndLeavesEmptyBoxesEmpty()
     {
         loadFile(window.get(), *prompter, file->path());

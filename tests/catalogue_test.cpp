@@ -46,6 +46,7 @@ const std::map<QString, QString> captions = {
     {"Form64", "MegaMan Battle Network/Rockman EXE"},
     {"Form35", "Kirby's Super Star v1.5"},
     {"Form59", "Tales of Phantasia v2.0"},
+    {"Form77", "MegaMan/Rockman Xtreme 2: Soul Eraser"},
 };
 
 constexpr int lastPosition = 340382;

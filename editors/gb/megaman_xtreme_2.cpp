@@ -2,8 +2,6 @@
 
 #include "core/editor_builder.h"
 
-#include <QBoxLayout>
-#include <QLineEdit>
 
 // MegaMan Xtreme 2 (Soul Eraser), REW and helloGB states. REW files (st0..st9)
 // keep the game memory 339 bytes further into the file than helloGB files
@@ -23,20 +21,15 @@ EditorWindow* makeMegaManXtreme2(EditorDocument& document)
 
     // The boxes limit typing to two and one characters, but a loaded byte is
     // always shown whole, so saving an untouched window writes back what was read.
-    // They are wide enough for any byte.
     Frame counters = e.frame("", "Lives/Energy Capsules(X/Z)");
-    const auto narrow = [](QLineEdit* box) {
-        box->setFixedWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 12);
-    };
-    narrow(counters.field("Text1", ab(8921, 8580), {.maxLength = 2}, "Lives"));
+    counters.field("Text1", ab(8921, 8580), {.maxLength = 2}, "Lives");
     Frame capsules = counters.row();
-    auto* row = static_cast<QBoxLayout*>(capsules.widget()->layout());
-    narrow(capsules.field("Text2", ab(9063, 8724), {.maxLength = 1}, "Energy Capsules, box 1"));
-    narrow(capsules.field("Text3", ab(9062, 8723), {.maxLength = 1}, "Energy Capsules, box 2"));
-    row->addSpacing(16);
-    narrow(capsules.field("Text4", ab(9061, 8722), {.maxLength = 1}, "Energy Capsules, box 3"));
-    narrow(capsules.field("Text5", ab(9060, 8721), {.maxLength = 1}, "Energy Capsules, box 4"));
-    row->addStretch();
+    capsules.field("Text2", ab(9063, 8724), {.maxLength = 1}, "Energy Capsules, box 1");
+    capsules.field("Text3", ab(9062, 8723), {.maxLength = 1}, "Energy Capsules, box 2");
+    capsules.spacing(16);
+    capsules.field("Text4", ab(9061, 8722), {.maxLength = 1}, "Energy Capsules, box 3");
+    capsules.field("Text5", ab(9060, 8721), {.maxLength = 1}, "Energy Capsules, box 4");
+    capsules.stretch();
 
     Frame options = e.frame("", "Options");
     options.cheat("Check9", "All Armor/2 Tanks/      Zero Giga Attack(X/Z)", {{ab(8951, 8612), 255}});
@@ -45,7 +38,7 @@ EditorWindow* makeMegaManXtreme2(EditorDocument& document)
     Frame tanks = options.row();
     tanks.cheat("Check10", "Refill Tanks(X/Z)", each({ab(8924, 8585), ab(8925, 8586)}, 255));
     tanks.cheat("Check16", "0Time", each({ab(8978, 8639), ab(8979, 8640)}, 0)); // the timer, two bytes
-    static_cast<QBoxLayout*>(tanks.widget()->layout())->addStretch();
+    tanks.stretch();
     options.cheat("Check14", "Refill Weapon Energy(Z)", {{ab(8929, 8590), 28}});
 
     e.nextColumn();

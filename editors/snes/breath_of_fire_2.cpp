@@ -118,6 +118,8 @@ struct WindowState {
     // a letter (put there by Load or typed before Convert). Typing into a box
     // does not change what it holds.
     std::array<bool, nameBoxes> holdsCode{};
+    // Whether the user has typed into a box since Load or Convert filled it.
+    std::array<bool, nameBoxes> typed{};
 };
 
 const QString greatBirdCaption = QStringLiteral("Have Great Bird");
@@ -160,7 +162,10 @@ void planNames(WritePlan& plan, const WindowState& state)
                                  .arg(i + 1)
                                  .arg(i % 4 + 1)
                                  .arg(i / 4 + 1);
-        if (!state.holdsCode[i] && !text.trimmed().isEmpty() && !textToByte(text)) {
+        // A letter shown by Load is never read as a number, not even a digit: the
+        // letter "7" is the byte 55, and writing 7 would change the name.
+        const bool loadedLetter = !state.holdsCode[i] && !state.typed[i] && !text.isEmpty();
+        if (loadedLetter || (!state.holdsCode[i] && !text.trimmed().isEmpty() && !textToByte(text))) {
             plan.stop(QObject::tr("%1 holds \"%2\", a letter: press \"Convert\" to turn the letters into their "
                                   "codes, or type a code from 0 to 255.")
                           .arg(what, text));
@@ -179,6 +184,7 @@ void readNames(StateReader& reader, WindowState& state)
         // Every byte has a character, 0 included; past the end of the file there is none.
         state.names[i]->setText(code ? QString(ansiToChar(*code)) : QString());
         state.holdsCode[i] = false;
+        state.typed[i] = false;
     }
 }
 
@@ -199,6 +205,7 @@ void convertNames(QWidget* window, WindowState& state)
             continue;
         box->setText(QString::number(charToAnsi(box->text().at(0))));
         state.holdsCode[i] = true;
+        state.typed[i] = false;
     }
 }
 
@@ -265,7 +272,9 @@ EditorWindow* makeBreathOfFire2(EditorDocument& document)
             box->setFixedWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 12);
             box->setAlignment(Qt::AlignCenter);
             row.add(box);
-            state->names[character * 4 + letter] = box;
+            const int index = character * 4 + letter;
+            state->names[index] = box;
+            QObject::connect(box, &QLineEdit::textEdited, box, [state, index] { state->typed[index] = true; });
         }
     }
 
