@@ -16,6 +16,7 @@
 #include "editors/snes/megaman_x.h"
 #include "editors/snes/seiken_densetsu_3.h"
 #include "editors/snes/tales_of_phantasia.h"
+#include "editors/snes/zelda_3.h"
 
 namespace varnolith {
 
@@ -70,7 +71,7 @@ CatalogueMenu buildCatalogue()
         {"st12", "Super Turrican 1/2", "Form20"},
         {"top", "Tales of Phantasia", "Form59", makeTalesOfPhantasia},
         {"villgust", "Villgust", "Form57"},
-        {"zelda3", "Zelda 3: Link to the Past", "Form21"},
+        {"zelda3", "Zelda 3: Link to the Past", "Form21", makeZelda3},
     }};
 
     CatalogueMenu nes{"nes", "Nintendo", {}, {

@@ -35,15 +35,15 @@ Writes join(std::initializer_list<Writes> lists)
     return writes;
 }
 
-namespace {
-
-Writes shifted(const Writes& writes, int base)
+Writes shifted(const Writes& writes, int distance)
 {
     Writes result;
     for (const ByteWrite& w : writes)
-        result.push_back({base + w.position.in(StateLayout::A), w.value});
+        result.push_back({w.position.in(StateLayout::A) + distance, w.value});
     return result;
 }
+
+namespace {
 
 // Refuses typing beyond a length, but lets a longer text that the program put in
 // the box stand (setText is not checked), so a loaded value is never cut.

@@ -50,6 +50,8 @@ Writes range(int first, int last, int value);
 Writes each(std::initializer_list<Place> positions, int value);
 // The lists one after the other.
 Writes join(std::initializer_list<Writes> lists);
+// The same writes `distance` positions further on (a record of the next character).
+Writes shifted(const Writes& writes, int distance);
 
 // Writes whose positions are counted from a base that a control chooses at Save
 // time (a party slot, say). `all` lists every base the control can choose, for

@@ -47,6 +47,7 @@ const std::map<QString, QString> captions = {
     {"Form35", "Kirby's Super Star v1.5"},
     {"Form59", "Tales of Phantasia v2.0"},
     {"Form77", "MegaMan/Rockman Xtreme 2: Soul Eraser"},
+    {"Form21", "Zelda 3: A Link to the Past v2.0"},
 };
 
 constexpr int lastPosition = 340382;

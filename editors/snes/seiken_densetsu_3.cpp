@@ -84,14 +84,6 @@ const PartySlot partySlots[] = {
     {"Combo3", "Combo6"},
 };
 
-Writes movedBy(const Writes& writes, int distance)
-{
-    Writes moved;
-    for (const ByteWrite& w : writes)
-        moved.push_back({w.position.in(StateLayout::A) + distance, w.value});
-    return moved;
-}
-
 QStringList characters()
 {
     QStringList names;
@@ -121,8 +113,8 @@ EditorWindow* makeSeikenDensetsu3(EditorDocument& document)
 
     Frame options = e.frame("", "");
     options.cheat("Check1", "Character 1 Max Stats", slotOneMaxStats);
-    options.cheat("Check2", "Character 2 Max Stats", movedBy(slotOneMaxStats, recordLength));
-    options.cheat("Check3", "Character 3 Max Stats", movedBy(slotOneMaxStats, 2 * recordLength));
+    options.cheat("Check2", "Character 2 Max Stats", shifted(slotOneMaxStats, recordLength));
+    options.cheat("Check3", "Character 3 Max Stats", shifted(slotOneMaxStats, 2 * recordLength));
     options.cheat("Check4", "Max Gold", {{14392, 65}, {14393, 53}, {14394, 152}}); // 9975105
 
     // Choosing a character fills the slot's class list afresh (and forgets its
