@@ -35,22 +35,24 @@ void Frame::nextColumn()
     columns_->setAlignment(column_, Qt::AlignTop);
 }
 
+QBoxLayout* Frame::current() const
+{
+    return sideBySide_ ? columns_ : static_cast<QBoxLayout*>(column_);
+}
+
 void Frame::spacing(int pixels)
 {
-    (sideBySide_ ? static_cast<QBoxLayout*>(columns_) : column_)->addSpacing(pixels);
+    current()->addSpacing(pixels);
 }
 
 void Frame::stretch()
 {
-    (sideBySide_ ? static_cast<QBoxLayout*>(columns_) : column_)->addStretch();
+    current()->addStretch();
 }
 
 void Frame::add(QWidget* widget)
 {
-    if (sideBySide_)
-        columns_->addWidget(widget);
-    else
-        column_->addWidget(widget);
+    current()->addWidget(widget);
 }
 
 QCheckBox* Frame::tickBox(const QString& name, const QString& caption)

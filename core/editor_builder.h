@@ -76,6 +76,8 @@ public:
 private:
     friend class EditorBuilder;
     Frame(EditorBuilder& builder, QWidget* box, QString caption, bool sideBySide = false);
+    // Where the next control goes: the current column, or the row.
+    QBoxLayout* current() const;
 
     EditorBuilder* builder_;
     QWidget* box_;

@@ -3,15 +3,34 @@
 //   QT_QPA_PLATFORM=offscreen varnolith-screenshot /tmp/dk1.png dk1
 #include "app/main_window.h"
 #include "app/navigator.h"
+#include "core/prompter.h"
 
 #include <QApplication>
 #include <QPixmap>
+
+namespace {
+
+// Windows that greet the user with a message at creation would wait for an
+// answer; the picture needs none.
+class Silent final : public varnolith::Prompter {
+public:
+    std::optional<QString> chooseFile(QWidget*, const QString&, const QString&, const QString&) override
+    {
+        return std::nullopt;
+    }
+    void tell(QWidget*, const QString&, const QString&, Tone) override {}
+    bool ask(QWidget*, const QString&, const QString&) override { return false; }
+};
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     if (argc < 2 || argc > 3)
         return 2;
+    Silent silent;
+    varnolith::setPrompter(&silent);
     varnolith::MainWindow main;
     main.show();
     QWidget* shown = &main;
