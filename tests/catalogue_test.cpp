@@ -7,9 +7,11 @@
 #include "app/navigator.h"
 #include "support/harness.h"
 
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSet>
+#include <memory>
 
 using namespace varnolith;
 using namespace varnolith::testing;
@@ -143,6 +145,31 @@ private slots:
             window->returnToMain();
         }
         QCOMPARE(qsizetype(windows.size()), qsizetype(captions.size()));
+    }
+
+    void loadThenSaveLeavesEveryFileAsItWas()
+    {
+        // A name that every editor reads: layout A of both two-emulator families.
+        TempStateFile file(lastPosition, "state.st1");
+        for (const CatalogueEntry& entry : catalogueEntries()) {
+            if (!entry.factory)
+                continue;
+            ScriptedPrompter prompter;
+            EditorDocument document;
+            std::unique_ptr<EditorWindow> window(entry.factory(document));
+            prompter.files.push_back(file.path());
+            window->load();
+            window->save();
+            QVERIFY2(file.bytes() == file.original(), qPrintable(entry.window));
+            bool confirmed = false;
+            for (const auto& told : prompter.told) {
+                QVERIFY2(told.tone == Prompter::Tone::Plain, qPrintable(entry.window + ": " + told.text));
+                confirmed = confirmed || told.text.endsWith("File Saved!");
+            }
+            for (const QLabel* label : window->findChildren<QLabel*>())
+                confirmed = confirmed || label->text() == "File Saved!";
+            QVERIFY2(confirmed, qPrintable(entry.window + " did not confirm the save"));
+        }
     }
 };
 
