@@ -77,13 +77,12 @@ const QString convertWarning = "Do not press it again! Save before going on.";
 
 } // namespace
 
-class BreathOfFire2Test : public QObject {
+class BreathOfFire2Test : public EditorTestCase {
     Q_OBJECT
 
-    EditorDocument document;
-    std::unique_ptr<ScriptedPrompter> prompter;
-    std::unique_ptr<EditorWindow> window;
-    std::unique_ptr<TempStateFile> file;
+public:
+    BreathOfFire2Test() : EditorTestCase(editors::makeBreathOfFire2, fileSize) {}
+
 
     QCheckBox* box(const QString& name) { return control<QCheckBox>(window.get(), name); }
 
@@ -94,20 +93,6 @@ class BreathOfFire2Test : public QObject {
     }
 
 private slots:
-    void init()
-    {
-        document = {};
-        prompter = std::make_unique<ScriptedPrompter>();
-        window.reset(editors::makeBreathOfFire2(document));
-        file = std::make_unique<TempStateFile>(fileSize);
-    }
-    void cleanup()
-    {
-        window.reset();
-        file.reset();
-        prompter.reset();
-    }
-
     void tickBoxWritesItsBytes_data()
     {
         QTest::addColumn<QString>("name");

@@ -76,26 +76,13 @@ EditorWindow* makeKinds(EditorDocument& document)
 
 } // namespace
 
-class DocumentTest : public QObject {
+class DocumentTest : public EditorTestCase {
     Q_OBJECT
 
-    EditorDocument document;
-    std::unique_ptr<EditorWindow> window;
-    std::unique_ptr<ScriptedPrompter> prompter;
+public:
+    DocumentTest() : EditorTestCase(makeSample) {}
 
 private slots:
-    void init()
-    {
-        document = {};
-        prompter = std::make_unique<ScriptedPrompter>();
-        window.reset(makeSample(document));
-    }
-    void cleanup()
-    {
-        window.reset();
-        prompter.reset();
-    }
-
     void saveWithoutAPathDoesNothing()
     {
         TempStateFile file;

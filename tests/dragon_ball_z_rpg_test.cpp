@@ -43,25 +43,17 @@ void pickCharacter(QWidget* window, const QString& name)
 
 } // namespace
 
-class DragonBallZRpgTest : public QObject {
+class DragonBallZRpgTest : public EditorTestCase {
     Q_OBJECT
 
-    std::unique_ptr<ScriptedPrompter> prompter;
-    EditorDocument document;
-    std::unique_ptr<EditorWindow> window;
+public:
+    DragonBallZRpgTest() : EditorTestCase(editors::makeDragonBallZRpg) {}
 
 private slots:
     void init()
     {
-        prompter = std::make_unique<ScriptedPrompter>();
-        document = {};
-        window.reset(editors::makeDragonBallZRpg(document));
-        prompter->told.clear();
-    }
-    void cleanup()
-    {
-        window.reset();
-        prompter.reset();
+        EditorTestCase::init();
+        prompter->told.clear(); // the message every creation shows
     }
 
     void eachOptionWritesItsBytes_data()

@@ -40,26 +40,13 @@ QStringList entries(QWidget* window, const QString& listName)
 
 } // namespace
 
-class KirbySuperStarTest : public QObject {
+class KirbySuperStarTest : public EditorTestCase {
     Q_OBJECT
 
-    EditorDocument document;
-    std::unique_ptr<EditorWindow> window;
-    std::unique_ptr<ScriptedPrompter> prompter;
+public:
+    KirbySuperStarTest() : EditorTestCase(editors::makeKirbysSuperStar) {}
 
 private slots:
-    void init()
-    {
-        document = {};
-        prompter = std::make_unique<ScriptedPrompter>();
-        window.reset(editors::makeKirbysSuperStar(document));
-    }
-    void cleanup()
-    {
-        window.reset();
-        prompter.reset();
-    }
-
     void windowCommandsAndCaptions()
     {
         QCOMPARE(window->objectName(), QString("Form35"));

@@ -20,26 +20,13 @@ constexpr int livesAt = 11156;
 
 } // namespace
 
-class MegaManXTest : public QObject {
+class MegaManXTest : public EditorTestCase {
     Q_OBJECT
 
-    EditorDocument document;
-    std::unique_ptr<ScriptedPrompter> prompter;
-    std::unique_ptr<EditorWindow> window;
+public:
+    MegaManXTest() : EditorTestCase(editors::makeMegaManX) {}
 
 private slots:
-    void init()
-    {
-        document = {};
-        prompter = std::make_unique<ScriptedPrompter>();
-        window.reset(editors::makeMegaManX(document));
-    }
-    void cleanup()
-    {
-        window.reset();
-        prompter.reset();
-    }
-
     void theWindow()
     {
         QCOMPARE(window->objectName(), QString("Form3"));

@@ -43,26 +43,13 @@ Planned chip(int code) { return {{136433, quint8(code)}, {136431, 99}}; }
 
 } // namespace
 
-class RockmanExeTest : public QObject {
+class RockmanExeTest : public EditorTestCase {
     Q_OBJECT
 
-    EditorDocument document;
-    std::unique_ptr<EditorWindow> window;
-    std::unique_ptr<ScriptedPrompter> prompter;
+public:
+    RockmanExeTest() : EditorTestCase(editors::makeRockmanExe) {}
 
 private slots:
-    void init()
-    {
-        document = {};
-        prompter = std::make_unique<ScriptedPrompter>();
-        window.reset(editors::makeRockmanExe(document));
-    }
-    void cleanup()
-    {
-        window.reset();
-        prompter.reset();
-    }
-
     void saveWritesTheTickedOptionsInOrder_data()
     {
         QTest::addColumn<QStringList>("boxes");

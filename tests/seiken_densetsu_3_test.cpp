@@ -70,13 +70,12 @@ void choose(QWidget* window, const QString& name, const QString& text)
 
 } // namespace
 
-class SeikenDensetsu3Test : public QObject {
+class SeikenDensetsu3Test : public EditorTestCase {
     Q_OBJECT
 
-    EditorDocument document;
-    std::unique_ptr<ScriptedPrompter> prompter;
-    std::unique_ptr<EditorWindow> window;
-    std::unique_ptr<TempStateFile> file;
+public:
+    SeikenDensetsu3Test() : EditorTestCase(editors::makeSeikenDensetsu3, 132000) {}
+
 
     void expectSaved(const Planned& expected)
     {
@@ -87,20 +86,6 @@ class SeikenDensetsu3Test : public QObject {
     }
 
 private slots:
-    void init()
-    {
-        document = {};
-        prompter = std::make_unique<ScriptedPrompter>();
-        window.reset(editors::makeSeikenDensetsu3(document));
-        file = std::make_unique<TempStateFile>(132000);
-    }
-    void cleanup()
-    {
-        window.reset();
-        prompter.reset();
-        file.reset();
-    }
-
     void windowCommandsAndStartingState()
     {
         QCOMPARE(window->objectName(), QString("Form60"));

@@ -46,26 +46,13 @@ const Planned allItems{
 
 } // namespace
 
-class Zelda3Test : public QObject {
+class Zelda3Test : public EditorTestCase {
     Q_OBJECT
 
-    EditorDocument document;
-    std::unique_ptr<ScriptedPrompter> prompter;
-    std::unique_ptr<EditorWindow> window;
+public:
+    Zelda3Test() : EditorTestCase(editors::makeZelda3) {}
 
 private slots:
-    void init()
-    {
-        document = {};
-        prompter = std::make_unique<ScriptedPrompter>();
-        window.reset(editors::makeZelda3(document));
-    }
-    void cleanup()
-    {
-        window.reset();
-        prompter.reset();
-    }
-
     void theWindow()
     {
         QCOMPARE(window->objectName(), QString("Form21"));

@@ -99,6 +99,22 @@ void TempStateFile::setAt(int position, quint8 value)
     original_[position - 1] = static_cast<char>(value);
 }
 
+void EditorTestCase::init()
+{
+    document = {};
+    prompter = std::make_unique<ScriptedPrompter>();
+    window.reset(factory_(document));
+    if (fileSize_ > 0)
+        file = std::make_unique<TempStateFile>(fileSize_);
+}
+
+void EditorTestCase::cleanup()
+{
+    window.reset();
+    file.reset();
+    prompter.reset();
+}
+
 void invoke(QWidget* window, const QString& name)
 {
     if (auto* action = window->findChild<QAction*>(name)) {

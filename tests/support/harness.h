@@ -11,6 +11,7 @@
 #include <QtTest>
 #include <deque>
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -73,6 +74,28 @@ private:
     QTemporaryDir dir_;
     QString path_;
     QByteArray original_;
+};
+
+// A test of one editor: before every test function a fresh window for a fresh
+// document, the scripted dialogs and, when a size is given, a state file.
+class EditorTestCase : public QObject {
+    Q_OBJECT
+public:
+    explicit EditorTestCase(EditorFactory factory, int fileSize = 0) : factory_(factory), fileSize_(fileSize) {}
+
+protected slots:
+    void init();
+    void cleanup();
+
+protected:
+    EditorDocument document;
+    std::unique_ptr<ScriptedPrompter> prompter;
+    std::unique_ptr<EditorWindow> window;
+    std::unique_ptr<TempStateFile> file;
+
+private:
+    EditorFactory factory_;
+    int fileSize_;
 };
 
 // A control of a window by its name; fails the test when there is none.
