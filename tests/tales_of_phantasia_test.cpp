@@ -10,7 +10,6 @@
 #include <QGroupBox>
 #include <QMenuBar>
 #include <memory>
-#include <set>
 
 using namespace varnolith;
 using namespace varnolith::testing;
@@ -26,19 +25,13 @@ const Planned firstCharacterStats{
     {30444, 99}, {30459, 99}, {30464, 99}, {30465, 99},
 };
 
-// The other characters' records lie 256 positions further on each, except these
-// rows (counted from 1), which lie one position further still.
-const std::set<int> shiftedRows[5] = {{}, {7, 17}, {7, 8, 17, 18}, {}, {}};
-
-// Character 0 to 4's statistics by the step and its exceptions.
+// The other characters' records lie 256 positions further on each, every row
+// at the same offset in its record.
 Planned statsByStep(int character)
 {
     Planned writes;
-    for (int row = 1; row <= 24; ++row) {
-        const PlannedWrite first = firstCharacterStats[row - 1];
-        const int shift = shiftedRows[character].count(row) ? 1 : 0;
-        writes.push_back({first.position + 256 * character + shift, first.value});
-    }
+    for (const PlannedWrite& first : firstCharacterStats)
+        writes.push_back({first.position + 256 * character, first.value});
     return writes;
 }
 
@@ -142,17 +135,24 @@ private slots:
         QCOMPARE(prompter.told[0].title, QString("Varnolith"));
     }
 
-    void thirdCharacterEndsWith99At30971()
+    // The second and third characters' two 9999 statistics land whole at +21/+22
+    // and +25/+26 of their records, and the third's 99 at 30971 is not overwritten.
+    void secondAndThirdCharactersGet9999Whole()
     {
         ScriptedPrompter prompter;
         EditorDocument document;
         std::unique_ptr<EditorWindow> window(editors::makeTalesOfPhantasia(document));
         TempStateFile file(40000);
         loadFile(window.get(), prompter, file.path());
+        tick(window.get(), "Check2");
         tick(window.get(), "Check3");
         invoke(window.get(), "save");
-        QCOMPARE(file.at(30970), quint8(15));
+        for (int low : {30709, 30713, 30965, 30969}) {
+            QCOMPARE(file.at(low), quint8(15));
+            QCOMPARE(file.at(low + 1), quint8(39));
+        }
         QCOMPARE(file.at(30971), quint8(99));
+        QCOMPARE(file.at(30711), quint8(file.original().at(30711 - 1))); // no longer written
     }
 
     void choicesSurviveLoadAndSave()

@@ -11,8 +11,7 @@
 // own order (Chrono, Marle, Lucca, Robo, Frog, Ayla, Magus), which is not the
 // order of the tick boxes. Maxing a record writes, relative to its first byte:
 // 99 at +4, +6 and +15; 2023 (231, 7, low byte first) at +0 and at +2; and 255
-// at +8 to +14. Two members differ: Chrono's first group is written +15 first,
-// and Marle gets 9 instead of 99 there.
+// at +8 to +14. Chrono's first group is written +15 first.
 //
 // A Save writes in the order the boxes are declared: the seven members by tick
 // box, then the miscellaneous boxes. "All Items" has no writes.
@@ -29,13 +28,14 @@ struct Member {
     const char* caption;
     int record;                                 // place in the game's order of records
     std::array<int, 3> firstGroup = {4, 6, 15}; // offsets of the first group, in write order
-    int firstGroupValue = 99;
 };
 
 // In the order of the tick boxes, which is also the order of writing.
 const Member members[] = {
     {"Check1", "Max Chrono's Stats", 0, {15, 4, 6}},
-    {"Check2", "Max Marle's Stats", 1, {4, 6, 15}, 9},
+    // Marle's level and MP get 99 like everyone's; an earlier table had 9 there,
+    // which set her level to 9 instead of raising it.
+    {"Check2", "Max Marle's Stats", 1},
     {"Check3", "Max Lucca's Stats", 2},
     {"Check4", "Max Ayla's Stats", 5},
     {"Check5", "Max Frog's Stats", 4},
@@ -48,7 +48,7 @@ Writes maxStats(const Member& m)
     const int b = firstRecord + recordLength * m.record;
     const auto [g1, g2, g3] = m.firstGroup;
     return join({
-        each({b + g1, b + g2, b + g3}, m.firstGroupValue),
+        each({b + g1, b + g2, b + g3}, 99),
         each({b + 0, b + 2}, 231),
         each({b + 1, b + 3}, 7),
         range(b + 8, b + 14, 255),

@@ -13,10 +13,12 @@ namespace varnolith::editors {
 namespace {
 
 // The statistics of the five characters, written in this order when their box is
-// ticked. Each character's record lies 256 positions after the one before, except
-// that the second and third characters' records are one position later in places
-// (rows 7 and 17 of the second, rows 7, 8, 17 and 18 of the third). The third
-// character's row 18 and row 22 both land on 30971; row 22 comes later, so 99 stays.
+// ticked. Each character's record lies 256 positions after the one before, and
+// every character's row 7, 8, 17 and 18 sit at record offsets +21, +25, +22 and
+// +26 (two 9999 values, low byte first). An earlier table put the second
+// character's rows 7 and 17, and the third character's four, one position too
+// high: the third's row 18 then landed on row 22's position and left that
+// statistic at 25359 instead of 9999. The marked cells follow the pattern.
 struct StatRow {
     int value;
     std::array<int, 5> positions; // characters 1 to 5
@@ -29,8 +31,8 @@ constexpr StatRow characterStats[] = {
     {15, {30438, 30694, 30950, 31206, 31462}},
     {15, {30440, 30696, 30952, 31208, 31464}},
     {15, {30442, 30698, 30954, 31210, 31466}},
-    {15, {30453, 30710, 30966, 31221, 31477}},
-    {15, {30457, 30713, 30970, 31225, 31481}},
+    {15, {30453, 30709, 30965, 31221, 31477}}, // 2 and 3 mended, see above
+    {15, {30457, 30713, 30969, 31225, 31481}}, // 3 mended
     {15, {30469, 30725, 30981, 31237, 31493}},
     {15, {30474, 30730, 30986, 31242, 31498}},
     {39, {30433, 30689, 30945, 31201, 31457}},
@@ -39,8 +41,8 @@ constexpr StatRow characterStats[] = {
     {39, {30439, 30695, 30951, 31207, 31463}},
     {39, {30441, 30697, 30953, 31209, 31465}},
     {39, {30443, 30699, 30955, 31211, 31467}},
-    {39, {30454, 30711, 30967, 31222, 31478}},
-    {39, {30458, 30714, 30971, 31226, 31482}},
+    {39, {30454, 30710, 30966, 31222, 31478}}, // 2 and 3 mended
+    {39, {30458, 30714, 30970, 31226, 31482}}, // 3 mended
     {39, {30470, 30726, 30982, 31238, 31494}},
     {39, {30475, 30731, 30987, 31243, 31499}},
     {99, {30444, 30700, 30956, 31212, 31468}},
