@@ -6,7 +6,11 @@
 #include "editors/genesis/sonic.h"
 #include "editors/gb/zelda_oracle.h"
 #include "editors/nes/dragon_ball_z.h"
+#include "editors/nes/final_fantasy_1.h"
+#include "editors/nes/final_fantasy_2j.h"
 #include "editors/nes/megaman_1_2.h"
+#include "editors/nes/megaman_3_6.h"
+#include "editors/nes/zelda_2.h"
 #include "editors/snes/breath_of_fire_2.h"
 #include "editors/snes/chrono_trigger.h"
 #include "editors/snes/donkey_kong.h"
@@ -79,15 +83,15 @@ CatalogueMenu buildCatalogue()
         {"dbz2lff", "DBZ II: Lord Furiza's Furry", "Form70", makeDbz2LordFuriza},
         {"dbz3bwta", "DBZ III: Battle With the Androids", "Form71", makeDbz3Androids},
         {"dbzzmg", "DBZ: Zetsu Metsu (Gaiden)", "Form50", makeDbzZetsuMetsu},
-        {"ff1", "Final Fantasy 1", "Form75"},
-        {"ff2j", "Final Fantasy 2j", "Form47"},
+        {"ff1", "Final Fantasy 1", "Form75", makeFinalFantasy1},
+        {"ff2j", "Final Fantasy 2j", "Form47", makeFinalFantasy2Japanese},
         {"mm1", "MegaMan 1", "Form49", makeMegaMan1Nes},
         {"mm2", "MegaMan 2", "Form5", makeMegaMan2Nes},
-        {"mm3", "MegaMan 3", "Form11"},
-        {"mm4", "MegaMan 4", "Form12"},
-        {"mm5", "MegaMan 5", "Form13"},
-        {"mm6", "MegaMan 6", "Form14"},
-        {"zelda2", "Zelda 2: Adventure of Link", "Form33"},
+        {"mm3", "MegaMan 3", "Form11", makeMegaMan3Nes},
+        {"mm4", "MegaMan 4", "Form12", makeMegaMan4Nes},
+        {"mm5", "MegaMan 5", "Form13", makeMegaMan5Nes},
+        {"mm6", "MegaMan 6", "Form14", makeMegaMan6Nes},
+        {"zelda2", "Zelda 2: Adventure of Link", "Form33", makeZelda2},
     }};
 
     CatalogueMenu gb{"gb", "GameBoy", {}, {
