@@ -18,8 +18,14 @@
 #include "editors/snes/final_fantasy_3.h"
 #include "editors/snes/kirby_super_star.h"
 #include "editors/snes/megaman_x.h"
+#include "editors/snes/secret_of_evermore.h"
+#include "editors/snes/secret_of_mana.h"
 #include "editors/snes/seiken_densetsu_3.h"
+#include "editors/snes/star_ocean.h"
+#include "editors/snes/super_mario_rpg.h"
+#include "editors/snes/super_metroid.h"
 #include "editors/snes/tales_of_phantasia.h"
+#include "editors/snes/villgust.h"
 #include "editors/snes/zelda_3.h"
 
 namespace varnolith {
@@ -67,14 +73,14 @@ CatalogueMenu buildCatalogue()
         {"mmx3", "MegaMan X3", "Form9"},
         {"rmf", "Rockman and Forte", "Form7"},
         {"sd3", "Seiken Densetsu 3", "Form60", makeSeikenDensetsu3},
-        {"soe", "Secret of Evermore", "Form25"},
-        {"som", "Secret of Mana", "Form62"},
-        {"staro", "Star Ocean", "Form72"},
-        {"smrpg", "Super Mario RPG", "Form36"},
-        {"smet", "Super Metroid", "Form22"},
+        {"soe", "Secret of Evermore", "Form25", makeSecretOfEvermore},
+        {"som", "Secret of Mana", "Form62", makeSecretOfMana},
+        {"staro", "Star Ocean", "Form72", makeStarOcean},
+        {"smrpg", "Super Mario RPG", "Form36", makeSuperMarioRpg},
+        {"smet", "Super Metroid", "Form22", makeSuperMetroid},
         {"st12", "Super Turrican 1/2", "Form20"},
         {"top", "Tales of Phantasia", "Form59", makeTalesOfPhantasia},
-        {"villgust", "Villgust", "Form57"},
+        {"villgust", "Villgust", "Form57", makeVillgust},
         {"zelda3", "Zelda 3: Link to the Past", "Form21", makeZelda3},
     }};
 

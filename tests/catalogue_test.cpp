@@ -57,6 +57,12 @@ const std::map<QString, QString> captions = {
     {"Form59", "Tales of Phantasia v2.0"},
     {"Form77", "MegaMan/Rockman Xtreme 2: Soul Eraser"},
     {"Form21", "Zelda 3: A Link to the Past v2.0"},
+    {"Form25", "Secret of Evermore v1.5"},
+    {"Form62", "Secret of Mana v2.0"},
+    {"Form72", "Star Ocean"},
+    {"Form36", "Super Mario RPG v1.5"},
+    {"Form22", "Super Metroid v1.5"},
+    {"Form57", "Villgust v1.5"},
 };
 
 constexpr int lastPosition = 340382;
