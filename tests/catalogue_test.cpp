@@ -50,6 +50,9 @@ const std::map<QString, QString> captions = {
     {"Form59", "Tales of Phantasia v2.0"},
     {"Form77", "MegaMan/Rockman Xtreme 2: Soul Eraser"},
     {"Form21", "Zelda 3: A Link to the Past v2.0"},
+    {"Form28", "MegaMan/RockMan Extreme v2.0"},
+    {"Form29", "MM:The Wily Wars v1.5"},
+    {"Form61", "Rockman X3 v2.0"},
 };
 
 constexpr int lastPosition = 340382;
