@@ -2,6 +2,8 @@
 
 #include "core/editor_builder.h"
 
+#include <QListWidget>
+
 // MegaMan: The Wily Wars (Genecyst): the first three games and the Wily Tower
 // share one lives counter, which Load shows and Save writes back first.
 // Each weapon has two bytes: its energy at an odd position p and its "have" flag
@@ -60,7 +62,7 @@ EditorWindow* makeMegaManWilyWars(EditorDocument& document)
 
     e.nextColumn();
     Frame tower = e.frame("Frame6", "Wily Tower");
-    tower.list("List1",
+    ListChoice* stages = tower.list("List1",
                {{"Wily Tower Stage 1", 60},
                 {"Wily Tower Stage 2", 61},
                 {"Wily Tower Stage 3", 62},
@@ -69,6 +71,9 @@ EditorWindow* makeMegaManWilyWars(EditorDocument& document)
                 {"Wily Tower Stage 6", 65},
                 {"Wily Tower Final Stage", 66}},
                [](int stage) { return Writes{{61170, stage}, {61168, 3}}; });
+    // Tall enough for the seven stages and no more.
+    auto* list = static_cast<QListWidget*>(stages->widget());
+    list->setFixedHeight(list->sizeHintForRow(0) * list->count() + 2 * list->frameWidth() + 2);
     tower.cheat("Check9", "Max E-Tanks", {{61642, 99}});
 
     // Ticked together, the floor ends up without ice: "Disable" is written last.
