@@ -1,8 +1,11 @@
 #include "app/catalogue.h"
 
 #include "editors/gb/megaman_gb.h"
+#include "editors/gb/megaman_xtreme.h"
 #include "editors/gb/megaman_xtreme_2.h"
 #include "editors/gba/rockman_exe.h"
+#include "editors/genesis/megaman_wily_wars.h"
+#include "editors/genesis/rockman_x3_pirate.h"
 #include "editors/genesis/sonic.h"
 #include "editors/gb/zelda_oracle.h"
 #include "editors/nes/dragon_ball_z.h"
@@ -106,15 +109,15 @@ CatalogueMenu buildCatalogue()
         {"mm3gb", "MegaMan 3", "Form17", makeMegaMan3Gb},
         {"mm4gb", "MegaMan 4", "Form18", makeMegaMan4Gb},
         {"mm5gb", "MegaMan 5", "Form19", makeMegaMan5Gb},
-        {"rmx", "MegaMan Xtreme", "Form28"},
+        {"rmx", "MegaMan Xtreme", "Form28", makeMegaManXtreme},
         {"rmx2se", "MegaMan Xtreme 2: SE", "Form77", makeMegaManXtreme2},
         {"ages", "Zelda: The Oracle of Ages", "Form67", makeZeldaOracleOfAges},
         {"seaons", "Zelda: The Oracle of Seasons", "Form66", makeZeldaOracleOfSeasons},
     }};
 
     CatalogueMenu gene{"gene", "Genesis", {}, {
-        {"mmtww", "MegaMan: The Wily Wars", "Form29"},
-        {"rmx3p", "Rockman X3(Pirate)", "Form61"},
+        {"mmtww", "MegaMan: The Wily Wars", "Form29", makeMegaManWilyWars},
+        {"rmx3p", "Rockman X3(Pirate)", "Form61", makeRockmanX3Pirate},
         {"son13", "Sonic 1-3", "Form41", makeSonic13},
         {"son13k", "Sonic 1-3(Kunckles)", "Form42", makeSonic13Knuckles},
         {"sonk", "Sonic and Kunckles", "Form43", makeSonicAndKnuckles},

@@ -63,6 +63,9 @@ const std::map<QString, QString> captions = {
     {"Form36", "Super Mario RPG v1.5"},
     {"Form22", "Super Metroid v1.5"},
     {"Form57", "Villgust v1.5"},
+    {"Form28", "MegaMan/RockMan Extreme v2.0"},
+    {"Form29", "MM:The Wily Wars v1.5"},
+    {"Form61", "Rockman X3 v2.0"},
 };
 
 constexpr int lastPosition = 340382;
