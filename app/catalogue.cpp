@@ -13,7 +13,11 @@
 #include "editors/snes/dragon_ball_z_rpg.h"
 #include "editors/snes/final_fantasy_3.h"
 #include "editors/snes/kirby_super_star.h"
+#include "editors/snes/megaman_7.h"
 #include "editors/snes/megaman_x.h"
+#include "editors/snes/megaman_x2.h"
+#include "editors/snes/megaman_x3.h"
+#include "editors/snes/rockman_and_forte.h"
 #include "editors/snes/seiken_densetsu_3.h"
 #include "editors/snes/tales_of_phantasia.h"
 #include "editors/snes/zelda_3.h"
@@ -56,12 +60,12 @@ CatalogueMenu buildCatalogue()
     // Super Nintendo, Part 2.
     CatalogueMenu p2{"p2", "Part 2", {}, {
         {"kss", "Kirby's Super Star", "Form35", makeKirbysSuperStar},
-        {"mm7", "MegaMan 7", "Form10"},
+        {"mm7", "MegaMan 7", "Form10", makeMegaMan7},
         {"mms", "MegaMan Soccer", "Form63"},
         {"mmx", "MegaMan X", "Form3", makeMegaManX},
-        {"mmx2", "MegaMan X2", "Form8"},
-        {"mmx3", "MegaMan X3", "Form9"},
-        {"rmf", "Rockman and Forte", "Form7"},
+        {"mmx2", "MegaMan X2", "Form8", makeMegaManX2},
+        {"mmx3", "MegaMan X3", "Form9", makeMegaManX3},
+        {"rmf", "Rockman and Forte", "Form7", makeRockmanAndForte},
         {"sd3", "Seiken Densetsu 3", "Form60", makeSeikenDensetsu3},
         {"soe", "Secret of Evermore", "Form25"},
         {"som", "Secret of Mana", "Form62"},
