@@ -3,11 +3,11 @@
 #include "editors/gb/megaman_gb.h"
 #include "editors/gb/megaman_xtreme.h"
 #include "editors/gb/megaman_xtreme_2.h"
+#include "editors/gb/zelda_oracle.h"
 #include "editors/gba/rockman_exe.h"
 #include "editors/genesis/megaman_wily_wars.h"
 #include "editors/genesis/rockman_x3_pirate.h"
 #include "editors/genesis/sonic.h"
-#include "editors/gb/zelda_oracle.h"
 #include "editors/nes/dragon_ball_z.h"
 #include "editors/nes/final_fantasy_1.h"
 #include "editors/nes/final_fantasy_2j.h"
@@ -20,7 +20,11 @@
 #include "editors/snes/dragon_ball_z_rpg.h"
 #include "editors/snes/final_fantasy_3.h"
 #include "editors/snes/kirby_super_star.h"
+#include "editors/snes/megaman_7.h"
 #include "editors/snes/megaman_x.h"
+#include "editors/snes/megaman_x2.h"
+#include "editors/snes/megaman_x3.h"
+#include "editors/snes/rockman_and_forte.h"
 #include "editors/snes/secret_of_evermore.h"
 #include "editors/snes/secret_of_mana.h"
 #include "editors/snes/seiken_densetsu_3.h"
@@ -69,12 +73,12 @@ CatalogueMenu buildCatalogue()
     // Super Nintendo, Part 2.
     CatalogueMenu p2{"p2", "Part 2", {}, {
         {"kss", "Kirby's Super Star", "Form35", makeKirbysSuperStar},
-        {"mm7", "MegaMan 7", "Form10"},
+        {"mm7", "MegaMan 7", "Form10", makeMegaMan7},
         {"mms", "MegaMan Soccer", "Form63"},
         {"mmx", "MegaMan X", "Form3", makeMegaManX},
-        {"mmx2", "MegaMan X2", "Form8"},
-        {"mmx3", "MegaMan X3", "Form9"},
-        {"rmf", "Rockman and Forte", "Form7"},
+        {"mmx2", "MegaMan X2", "Form8", makeMegaManX2},
+        {"mmx3", "MegaMan X3", "Form9", makeMegaManX3},
+        {"rmf", "Rockman and Forte", "Form7", makeRockmanAndForte},
         {"sd3", "Seiken Densetsu 3", "Form60", makeSeikenDensetsu3},
         {"soe", "Secret of Evermore", "Form25", makeSecretOfEvermore},
         {"som", "Secret of Mana", "Form62", makeSecretOfMana},

@@ -236,6 +236,17 @@ void EditorBuilder::dialog(const QString& name, const QString& filter)
 {
     window_->dialogName_ = name;
     window_->filter_ = filter;
+    extraDialog(name, filter);
+}
+
+void EditorBuilder::extraDialog(const QString& name, const QString& filter)
+{
+    auto& dialogs = window_->dialogs_;
+    auto same = std::find_if(dialogs.begin(), dialogs.end(), [&](const auto& d) { return d.name == name; });
+    if (same != dialogs.end())
+        same->filter = filter;
+    else
+        dialogs.push_back({name, filter});
 }
 
 namespace {
@@ -300,6 +311,18 @@ void EditorBuilder::stateLayouts(LayoutFamily family)
 void EditorBuilder::messageOnCreation(const QString& text)
 {
     creationMessage_ = text;
+}
+
+QCheckBox* EditorBuilder::hiddenCheat(const QString& name, const QString& caption, Writes writes)
+{
+    // A child of the window's body outside every layout, hidden for good: tick
+    // buttons find it by name, the user never sees it.
+    auto* box = new QCheckBox(caption, root_->widget());
+    box->setObjectName(name);
+    box->hide();
+    step(std::make_unique<CheatOption>(box, std::move(writes)));
+    QObject::connect(window_, &EditorWindow::saved, box, [box] { box->setChecked(false); });
+    return box;
 }
 
 QWidget* EditorBuilder::declared(const QString& name) const

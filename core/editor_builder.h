@@ -99,6 +99,9 @@ public:
 
     // The file-open dialog and its filter, "desc|pattern|desc|pattern".
     void dialog(const QString& name, const QString& filter);
+    // Another file-open dialog the window holds but no command uses: it has its
+    // name and filter (see EditorWindow::fileDialogs) and never shows.
+    void extraDialog(const QString& name, const QString& filter = {});
 
     // Command styles. Buttons are declared in frames (Frame::loadButton, saveButton).
     // Menu `file` "File" with `load` "Load", `save` "Save" and `exit` "Exit" (after a
@@ -111,6 +114,11 @@ public:
     void stateLayouts(LayoutFamily family);
     // A message box shown each time the window is created, before it shows.
     void messageOnCreation(const QString& text);
+
+    // A tick box the user never sees (only a tickButton ticks it), with its writes
+    // at Save while ticked. The Save that writes it unticks it again, so what the
+    // user cannot see is written once, by the next Save, and never again unasked.
+    QCheckBox* hiddenCheat(const QString& name, const QString& caption, Writes writes);
 
     // Frames and controls straight on the window, in its current column.
     Frame frame(const QString& name, const QString& caption);

@@ -74,6 +74,7 @@ void EditorWindow::save()
     const QString shownPath = QDir::toNativeSeparators(document_.rememberedPath);
     switch (writeAll(document_.rememberedPath, plan.writes(), &error)) {
     case WriteOutcome::Written:
+        emit saved();
         confirm();
         return;
     case WriteOutcome::Untouched:

@@ -32,6 +32,14 @@ struct Confirmation {
     QString title; // of the message box
 };
 
+// A file-open dialog a window holds: its name and its filter ("desc|pattern|...",
+// empty for none).
+struct FileDialogDeclaration {
+    QString name;
+    QString filter;
+    friend bool operator==(const FileDialogDeclaration&, const FileDialogDeclaration&) = default;
+};
+
 // An editor window: controls built from a declaration (EditorBuilder), and the
 // Load and Save commands that every editor shares. Load asks for a file, remembers
 // it and reads the editor's fields from it; Save plans every write first and
@@ -47,6 +55,10 @@ public:
     // The lower-cased ending taken at the last Load (two-layout editors).
     const QString& rememberedEnding() const { return ending_; }
     const std::vector<std::unique_ptr<Step>>& steps() const { return steps_; }
+    // Every file-open dialog the window holds, in the order declared: the one Load
+    // uses (loadDialogName()) and any that no command uses, which never show.
+    const std::vector<FileDialogDeclaration>& fileDialogs() const { return dialogs_; }
+    const QString& loadDialogName() const { return dialogName_; }
     // The step of the control of that name, if it has one.
     template <class T = Step>
     T* step(const QString& key) const
@@ -64,6 +76,10 @@ public slots:
     void load();
     void save();
 
+signals:
+    // A Save has written every byte of its plan.
+    void saved();
+
 private:
     friend class EditorBuilder;
 
@@ -79,6 +95,7 @@ private:
     QString ending_;
     Confirmation confirmation_ = Confirmation::message(QStringLiteral("File Saved!"));
     std::vector<std::unique_ptr<Step>> steps_;
+    std::vector<FileDialogDeclaration> dialogs_;
 };
 
 // Builds an editor's window (its controls with their initial contents) for its

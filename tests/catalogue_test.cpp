@@ -1,5 +1,5 @@
 // The whole catalogue at once: every entry opens its own window with the right
-// name and caption, control names are unique, and every declared write lies
+// name and caption, control and dialog names are unique, and every declared write lies
 // inside a state file and fits in a byte.
 
 #include "app/catalogue.h"
@@ -36,6 +36,10 @@ const std::map<QString, QString> captions = {
     {"Form60", "Seiken Densetsu 3 v2.0"},
     {"Form24", "Dragon Ball Z: Legend Of The Super Saiyan v2.0"},
     {"Form3", "MegaMan X v2.0"},
+    {"Form8", "MegaMan X2 v2.0"},
+    {"Form9", "MegaMan X3 v2.0"},
+    {"Form10", "MegaMan 7 v1.5"},
+    {"Form7", "Rockman & Forte v1.5"},
     {"Form15", "MegaMan 1 v1.5"},
     {"Form16", "MegaMan 2 v1.5"},
     {"Form17", "MegaMan 3 v1.5"},
@@ -146,6 +150,14 @@ private slots:
                 QVERIFY2(!names.contains(name), qPrintable(entry.window + ": " + name + " twice"));
                 names << name;
             }
+            // Every file dialog has its own name, and Load uses one of them.
+            QStringList dialogs;
+            for (const FileDialogDeclaration& dialog : window->fileDialogs()) {
+                QVERIFY2(!names.contains(dialog.name), qPrintable(entry.window + ": " + dialog.name + " twice"));
+                names << dialog.name;
+                dialogs << dialog.name;
+            }
+            QVERIFY2(dialogs.contains(window->loadDialogName()), qPrintable(entry.window + ": no Load dialog"));
 
             for (const auto& step : window->steps()) {
                 for (const ByteWrite& w : step->declaredWrites()) {
