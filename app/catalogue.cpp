@@ -14,11 +14,16 @@
 #include "editors/nes/megaman_1_2.h"
 #include "editors/nes/megaman_3_6.h"
 #include "editors/nes/zelda_2.h"
+#include "editors/snes/bob.h"
 #include "editors/snes/breath_of_fire_2.h"
 #include "editors/snes/chrono_trigger.h"
 #include "editors/snes/donkey_kong.h"
 #include "editors/snes/dragon_ball_z_rpg.h"
+#include "editors/snes/final_fantasy_2.h"
 #include "editors/snes/final_fantasy_3.h"
+#include "editors/snes/final_fantasy_5.h"
+#include "editors/snes/final_fantasy_mystic_quest.h"
+#include "editors/snes/final_fight.h"
 #include "editors/snes/kirby_super_star.h"
 #include "editors/snes/megaman_7.h"
 #include "editors/snes/megaman_x.h"
@@ -45,7 +50,7 @@ CatalogueMenu buildCatalogue()
 {
     // Super Nintendo, Part 1.
     CatalogueMenu p1{"p1", "Part 1", {}, {
-        {"bob", "B.O.B", "Form26"},
+        {"bob", "B.O.B", "Form26", makeBob},
         {"bl", "Bahamut Lagoon", "Form23"},
         {"bof1", "Breath of Fire 1", "Form56"},
         {"bof2", "Breath of Fire 2", "Form58", makeBreathOfFire2},
@@ -63,11 +68,11 @@ CatalogueMenu buildCatalogue()
         {"dbzg1", "Dragon Ball Z: Gokuden 1", "Form68"}, // the window serves Gokuden 1 and 2
         {"dbzg2", "Dragon Ball Z: Gokuden 2", ""},       // opens nothing
         {"dbzrpg", "Dragon Ball Z:RPG", "Form24", makeDragonBallZRpg},
-        {"ff2", "Final Fantasy 2/FF4", "Form48"},
+        {"ff2", "Final Fantasy 2/FF4", "Form48", makeFinalFantasy2},
         {"ff3", "Final Fantasy 3/FF6", "Form45", makeFinalFantasy3},
-        {"ff5", "Final Fantasy 5", "Form46"},
-        {"ffmq", "FF Mystic Quest", "Form44"},
-        {"ffight", "Final Fight", "Form40"},
+        {"ff5", "Final Fantasy 5", "Form46", makeFinalFantasy5},
+        {"ffmq", "FF Mystic Quest", "Form44", makeFinalFantasyMysticQuest},
+        {"ffight", "Final Fight", "Form40", makeFinalFight},
     }};
 
     // Super Nintendo, Part 2.

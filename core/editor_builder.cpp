@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -74,6 +76,13 @@ QCheckBox* Frame::cheat(const QString& name, const QString& caption, Base base, 
 {
     QCheckBox* box = tickBox(name, caption);
     builder_->step(std::make_unique<CheatOption>(box, std::move(writes), std::move(base)));
+    return box;
+}
+
+QCheckBox* Frame::cheat(const QString& name, const QString& caption, Writes writes, std::vector<HeldWrite> held)
+{
+    QCheckBox* box = tickBox(name, caption);
+    builder_->step(std::make_unique<CheatOption>(box, std::move(writes), std::move(held)));
     return box;
 }
 
@@ -155,6 +164,28 @@ QLabel* Frame::label(const QString& name, const QString& text)
     label->setObjectName(name);
     add(label);
     return label;
+}
+
+QLabel* Frame::picture(const QString& name, QSize size, const QString& text)
+{
+    QPixmap pixmap(size);
+    pixmap.fill(QColor(0x1d, 0x35, 0x57));
+    QPainter painter(&pixmap);
+    painter.setPen(QColor(0x45, 0x7b, 0x9d));
+    painter.drawRect(pixmap.rect().adjusted(0, 0, -1, -1));
+    painter.setPen(QColor(0xf1, 0xfa, 0xee));
+    QFont font = painter.font();
+    font.setPixelSize(std::max(8, std::min(size.height() / 3, 14)));
+    painter.setFont(font);
+    painter.drawText(pixmap.rect().adjusted(2, 2, -2, -2), Qt::AlignCenter | Qt::TextWordWrap, text);
+    painter.end();
+
+    auto* picture = new QLabel;
+    picture->setObjectName(name);
+    picture->setPixmap(pixmap);
+    picture->setFixedSize(size);
+    add(picture);
+    return picture;
 }
 
 QPushButton* Frame::button(const QString& name, const QString& caption)
@@ -341,6 +372,14 @@ Frame EditorBuilder::frame(const QString& name, const QString& caption)
 void EditorBuilder::nextColumn()
 {
     root_->nextColumn();
+}
+
+HiddenHolder* EditorBuilder::holder(const QString& name, Place from)
+{
+    auto held = std::make_unique<HiddenHolder>(name, from);
+    HiddenHolder* holder = held.get();
+    step(std::move(held));
+    return holder;
 }
 
 void EditorBuilder::step(std::unique_ptr<Step> step)

@@ -2,6 +2,7 @@
 
 #include "core/editor_window.h"
 
+#include <QSize>
 #include <QStringList>
 
 class QBoxLayout;
@@ -28,6 +29,8 @@ public:
     QCheckBox* cheat(const QString& name, const QString& caption, Writes writes);
     // The same with positions counted from a base that a control chooses at Save.
     QCheckBox* cheat(const QString& name, const QString& caption, Base base, Writes writes);
+    // A tick box that also writes bytes carried by hidden holders, after its constant writes.
+    QCheckBox* cheat(const QString& name, const QString& caption, Writes writes, std::vector<HeldWrite> held);
     // A text box showing the byte at `position` on Load and writing its text on Save,
     // wide enough for any byte. `description` names it in messages; by default the
     // frame's caption.
@@ -53,6 +56,8 @@ public:
     QCheckBox* enableBox(const QString& name, const QString& caption, const QStringList& targets,
                          Forget forgets = Forget::No);
     QLabel* label(const QString& name, const QString& text = {});
+    // A picture of our own drawing, of a fixed size: `text` on a plain ground.
+    QLabel* picture(const QString& name, QSize size, const QString& text = {});
     QPushButton* button(const QString& name, const QString& caption);
     // A button that only ticks the named boxes, in order; it writes nothing.
     QPushButton* tickButton(const QString& name, const QString& caption, const QStringList& boxes);
@@ -124,6 +129,10 @@ public:
     Frame frame(const QString& name, const QString& caption);
     Frame& area() { return *root_; }
     void nextColumn();
+
+    // A byte carried from Load to Save in no visible control, read from `from`; its
+    // name keys it in the write order.
+    HiddenHolder* holder(const QString& name, Place from);
 
     // A step of the editor's own, run where it stands in the write order.
     void step(std::unique_ptr<Step> step);

@@ -89,6 +89,20 @@ void WritePlan::addText(Place position, const QString& text, const QString& what
     writes_.push_back({position.in(layout_), *value});
 }
 
+void WritePlan::addHeld(Place position, const HiddenHolder& holder, const QString& what)
+{
+    if (stopped())
+        return;
+    if (!holder.value()) {
+        stop(QObject::tr("%1 copies bytes that Load reads from the file, and there are none to copy: "
+                         "no file has been loaded since this window was opened, or the file loaded is "
+                         "too short to hold them. Load the file, then Save again.")
+                 .arg(what));
+        return;
+    }
+    writes_.push_back({position.in(layout_), *holder.value()});
+}
+
 void WritePlan::stop(const QString& reason)
 {
     if (!stopped())
@@ -108,14 +122,32 @@ CheatOption::CheatOption(QCheckBox* box, Writes writes, std::optional<Base> base
 {
 }
 
+CheatOption::CheatOption(QCheckBox* box, Writes writes, std::vector<HeldWrite> held)
+    : Step(box->objectName())
+    , box_(box)
+    , writes_(std::move(writes))
+    , held_(std::move(held))
+{
+}
+
 void CheatOption::plan(WritePlan& plan) const
 {
-    if (box_->isChecked())
-        plan.add(base_ ? shifted(writes_, base_->current()) : writes_, QStringLiteral("\"%1\"").arg(box_->text()));
+    if (!box_->isChecked())
+        return;
+    const QString what = QStringLiteral("\"%1\"").arg(box_->text());
+    plan.add(base_ ? shifted(writes_, base_->current()) : writes_, what);
+    for (const HeldWrite& w : held_)
+        plan.addHeld(w.position, *w.holder, what);
 }
 
 std::vector<ByteWrite> CheatOption::declaredWrites() const
 {
+    if (!held_.empty()) {
+        Writes all = writes_;
+        for (const HeldWrite& w : held_)
+            all.push_back({w.position, -1});
+        return all;
+    }
     if (!base_)
         return writes_;
     Writes all;
@@ -148,6 +180,19 @@ void ByteField::read(StateReader& reader)
 void ByteField::plan(WritePlan& plan) const
 {
     plan.addText(position_, box_->text(), description_, offset_);
+}
+
+HiddenHolder::HiddenHolder(QString key, Place from)
+    : Step(std::move(key))
+    , from_(from)
+{
+}
+
+void HiddenHolder::read(StateReader& reader)
+{
+    // Past the end of the file, or when the read fails, there is no byte to carry.
+    const auto value = reader.at(from_);
+    value_ = reader.failed() ? std::nullopt : value;
 }
 
 CodeWrites codeAt(Place position)

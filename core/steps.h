@@ -61,6 +61,8 @@ struct Base {
     std::vector<int> all;
 };
 
+class HiddenHolder;
+
 // The complete, ordered list of writes of one Save, built before the file is
 // touched. Converting a text or checking a value can stop it; a stopped plan
 // writes nothing.
@@ -76,6 +78,8 @@ public:
     void add(const std::vector<ByteWrite>& writes, const QString& what);
     // The text of a box as a byte (see textToByte), `offset` added before rounding.
     void addText(Place position, const QString& text, const QString& what, int offset = 0);
+    // The byte a hidden holder carries; stops when it holds nothing.
+    void addHeld(Place position, const HiddenHolder& holder, const QString& what);
 
     void stop(const QString& reason);
     bool stopped() const { return !reason_.isEmpty(); }
@@ -124,6 +128,33 @@ private:
     QString key_;
 };
 
+// A byte carried from Load to Save in no control the user sees: the read routine
+// fills it from a position of the file, and tick boxes write it elsewhere at Save
+// (HeldWrite). It holds nothing until a Load in this window has read it (nor when
+// its position lies past the end of the file), and a Save that needs it then stops,
+// so a window opened afresh never writes a value it did not read.
+class HiddenHolder final : public Step {
+public:
+    // `key` names it in the write order.
+    HiddenHolder(QString key, Place from);
+    void read(StateReader& reader) override;
+    // It writes nothing itself.
+    void plan(WritePlan&) const override {}
+    std::vector<ByteWrite> declaredWrites() const override { return {}; }
+
+    const std::optional<quint8>& value() const { return value_; }
+
+private:
+    Place from_;
+    std::optional<quint8> value_;
+};
+
+// A write of the byte a hidden holder carries.
+struct HeldWrite {
+    Place position;
+    const HiddenHolder* holder;
+};
+
 // A tick box with its ordered writes, performed at Save when it is ticked; an
 // unticked box writes nothing.
 // With a Base, the positions of the writes are counted from the base the control
@@ -131,6 +162,8 @@ private:
 class CheatOption final : public Step {
 public:
     CheatOption(QCheckBox* box, Writes writes, std::optional<Base> base = std::nullopt);
+    // The constant writes, then the bytes the holders carry, in the order given.
+    CheatOption(QCheckBox* box, Writes writes, std::vector<HeldWrite> held);
     void plan(WritePlan& plan) const override;
     std::vector<ByteWrite> declaredWrites() const override;
 
@@ -138,6 +171,7 @@ private:
     QPointer<QCheckBox> box_;
     Writes writes_;
     std::optional<Base> base_;
+    std::vector<HeldWrite> held_;
 };
 
 // A text box bound to one position: Load shows the byte as decimal text, Save
