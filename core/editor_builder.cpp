@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -199,6 +201,35 @@ QPushButton* Frame::saveButton(const QString& name, const QString& caption)
     return b;
 }
 
+QLabel* Frame::picture(const QString& name, QSize size, const QString& credit)
+{
+    QPixmap pixmap(size);
+    pixmap.fill(QColor(24, 36, 72));
+    {
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(QColor(214, 178, 84), 2));
+        painter.drawRect(QRectF(pixmap.rect()).adjusted(1, 1, -1, -1));
+        QFont font = painter.font();
+        font.setPixelSize(std::max(9, size.height() / 6));
+        painter.setFont(font);
+        const int line = painter.fontMetrics().height();
+        const QRect emblem(0, 4, size.width(), size.height() - line - 8);
+        const int r = std::max(4, std::min(emblem.width(), emblem.height()) / 2 - 2);
+        painter.setBrush(QColor(214, 178, 84));
+        painter.setPen(Qt::NoPen);
+        painter.drawEllipse(emblem.center(), r, r);
+        painter.setPen(QColor(236, 236, 236));
+        painter.drawText(QRect(2, size.height() - line - 3, size.width() - 4, line), Qt::AlignCenter, credit);
+    }
+    auto* label = new QLabel;
+    label->setObjectName(name);
+    label->setPixmap(pixmap);
+    label->setFixedSize(size);
+    add(label);
+    return label;
+}
+
 Frame Frame::frame(const QString& name, const QString& caption)
 {
     auto* box = new QGroupBox(caption);
@@ -300,6 +331,20 @@ void EditorBuilder::stateLayouts(LayoutFamily family)
 void EditorBuilder::messageOnCreation(const QString& text)
 {
     creationMessage_ = text;
+}
+
+void EditorBuilder::messageWhenTicked(const QString& box, const QString& text)
+{
+    whenBuilt([this, box, text] {
+        auto* target = qobject_cast<QCheckBox*>(declared(box));
+        if (!target)
+            qFatal("%s is not a tick box", qPrintable(box));
+        QWidget* window = window_;
+        QObject::connect(target, &QCheckBox::toggled, target, [window, text](bool ticked) {
+            if (ticked)
+                prompter().tell(window, applicationName, text, Prompter::Tone::Plain);
+        });
+    });
 }
 
 QWidget* EditorBuilder::declared(const QString& name) const

@@ -2,6 +2,7 @@
 
 #include "core/editor_window.h"
 
+#include <QSize>
 #include <QStringList>
 
 class QBoxLayout;
@@ -58,6 +59,9 @@ public:
     QPushButton* tickButton(const QString& name, const QString& caption, const QStringList& boxes);
     QPushButton* loadButton(const QString& name, const QString& caption);
     QPushButton* saveButton(const QString& name, const QString& caption);
+    // A fixed picture of the given size without behaviour: a plain emblem with a
+    // line of text (a credit) along its foot.
+    QLabel* picture(const QString& name, QSize size, const QString& credit);
 
     // A frame inside this one.
     Frame frame(const QString& name, const QString& caption);
@@ -111,6 +115,9 @@ public:
     void stateLayouts(LayoutFamily family);
     // A message box shown each time the window is created, before it shows.
     void messageOnCreation(const QString& text);
+    // A message box shown each time the named tick box becomes ticked (not when it
+    // is unticked); it changes nothing else.
+    void messageWhenTicked(const QString& box, const QString& text);
 
     // Frames and controls straight on the window, in its current column.
     Frame frame(const QString& name, const QString& caption);

@@ -73,6 +73,12 @@ bool StateFile::truncate(qint64 size)
 
 WriteOutcome writeAll(const QString& path, const std::vector<PlannedWrite>& writes, QString* error)
 {
+    return writeAll(path, writes, error, {});
+}
+
+WriteOutcome writeAll(const QString& path, const std::vector<PlannedWrite>& writes, QString* error,
+                      const std::function<void()>& beforeClose)
+{
     StateFile file(path);
     if (!file.open(StateFile::Access::ReadWrite)) {
         *error = file.error();
@@ -102,6 +108,8 @@ WriteOutcome writeAll(const QString& path, const std::vector<PlannedWrite>& writ
             return restored ? WriteOutcome::Untouched : WriteOutcome::Damaged;
         }
     }
+    if (beforeClose)
+        beforeClose();
     file.close();
     return WriteOutcome::Written;
 }

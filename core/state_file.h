@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -56,5 +57,10 @@ enum class WriteOutcome {
 // extended file its old length. Unless everything was written, `error` receives
 // the system's reason.
 WriteOutcome writeAll(const QString& path, const std::vector<PlannedWrite>& writes, QString* error);
+// The same; when every write has been performed, `beforeClose` runs while the file
+// is still open (a confirmation that holds the file until the user dismisses it),
+// then the file is closed.
+WriteOutcome writeAll(const QString& path, const std::vector<PlannedWrite>& writes, QString* error,
+                      const std::function<void()>& beforeClose);
 
 }
