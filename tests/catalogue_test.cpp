@@ -50,6 +50,11 @@ const std::map<QString, QString> captions = {
     {"Form59", "Tales of Phantasia v2.0"},
     {"Form77", "MegaMan/Rockman Xtreme 2: Soul Eraser"},
     {"Form21", "Zelda 3: A Link to the Past v2.0"},
+    {"Form23", "Bahamut Lagoon v1.5"},
+    {"Form55", "Castlevania 4"},
+    {"Form27", "Castlevania X v1.5"},
+    {"Form51", "BS Zelda - FINAL"},
+    {"Form56", "Breath of Fire 1 v2.0"},
 };
 
 constexpr int lastPosition = 340382;
