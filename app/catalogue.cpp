@@ -14,8 +14,13 @@
 #include "editors/nes/megaman_1_2.h"
 #include "editors/nes/megaman_3_6.h"
 #include "editors/nes/zelda_2.h"
+#include "editors/snes/bahamut_lagoon.h"
 #include "editors/snes/bob.h"
+#include "editors/snes/breath_of_fire_1.h"
 #include "editors/snes/breath_of_fire_2.h"
+#include "editors/snes/bs_zelda.h"
+#include "editors/snes/castlevania_4.h"
+#include "editors/snes/castlevania_x.h"
 #include "editors/snes/chrono_trigger.h"
 #include "editors/snes/donkey_kong.h"
 #include "editors/snes/dragon_ball_z_rpg.h"
@@ -53,10 +58,13 @@ CatalogueMenu buildCatalogue()
         {"bob", "B.O.B", "Form26", makeBob},
         {"bl", "Bahamut Lagoon", "Form23"},
         {"bof1", "Breath of Fire 1", "Form56"},
+        {"bob", "B.O.B", "Form26"},
+        {"bl", "Bahamut Lagoon", "Form23", makeBahamutLagoon},
+        {"bof1", "Breath of Fire 1", "Form56", makeBreathOfFire1},
         {"bof2", "Breath of Fire 2", "Form58", makeBreathOfFire2},
-        {"bszelda", "BS Zelda", "Form51"},
-        {"cv4", "Castlevania 4", "Form55"},
-        {"cvx", "Castlevania 5", "Form27"},
+        {"bszelda", "BS Zelda", "Form51", makeBsZelda},
+        {"cv4", "Castlevania 4", "Form55", makeCastlevania4},
+        {"cvx", "Castlevania 5", "Form27", makeCastlevaniaX},
         {"ct", "Chrono Trigger", "Form31", makeChronoTrigger},
         {"dbznd", "DBZ: Hyper Dimension", "Form32"},
         {"dbzsb1", "DBZ: Super Butoden 1", "Form38"},

@@ -356,6 +356,20 @@ QCheckBox* EditorBuilder::hiddenCheat(const QString& name, const QString& captio
     return box;
 }
 
+void EditorBuilder::messageWhenTicked(const QString& box, const QString& text)
+{
+    whenBuilt([this, box, text] {
+        auto* target = qobject_cast<QCheckBox*>(declared(box));
+        if (!target)
+            qFatal("%s is not a tick box", qPrintable(box));
+        QWidget* window = window_;
+        QObject::connect(target, &QCheckBox::toggled, target, [window, text](bool ticked) {
+            if (ticked)
+                prompter().tell(window, applicationName, text, Prompter::Tone::Plain);
+        });
+    });
+}
+
 QWidget* EditorBuilder::declared(const QString& name) const
 {
     auto* control = root_->widget()->findChild<QWidget*>(name);

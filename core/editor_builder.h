@@ -119,6 +119,9 @@ public:
     void stateLayouts(LayoutFamily family);
     // A message box shown each time the window is created, before it shows.
     void messageOnCreation(const QString& text);
+    // A message box shown each time the named tick box becomes ticked (not when it
+    // is unticked); it changes nothing else.
+    void messageWhenTicked(const QString& box, const QString& text);
 
     // A tick box the user never sees (only a tickButton ticks it), with its writes
     // at Save while ticked. The Save that writes it unticks it again, so what the

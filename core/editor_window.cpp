@@ -72,10 +72,14 @@ void EditorWindow::save()
 
     QString error;
     const QString shownPath = QDir::toNativeSeparators(document_.rememberedPath);
-    switch (writeAll(document_.rememberedPath, plan.writes(), &error)) {
+    std::function<void()> beforeClose;
+    if (confirmation_.whileOpen)
+        beforeClose = [this] { confirm(); };
+    switch (writeAll(document_.rememberedPath, plan.writes(), &error, beforeClose)) {
     case WriteOutcome::Written:
         emit saved();
-        confirm();
+        if (!confirmation_.whileOpen)
+            confirm();
         return;
     case WriteOutcome::Untouched:
         complain(tr("Could not save \"%1\":\n%2").arg(shownPath, error) + QStringLiteral("\n\n")

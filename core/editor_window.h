@@ -21,15 +21,22 @@ struct EditorDocument {
 struct Confirmation {
     enum class Style { Label, Message };
 
-    static Confirmation label(const QString& labelName) { return {Style::Label, labelName, {}}; }
+    static Confirmation label(const QString& labelName) { return {Style::Label, labelName, {}, false}; }
     static Confirmation message(const QString& text, const QString& title = applicationName)
     {
-        return {Style::Message, text, title};
+        return {Style::Message, text, title, false};
+    }
+    // The message shown once every byte is written but before the file is closed:
+    // the file stays open until the user dismisses it.
+    static Confirmation messageWhileOpen(const QString& text, const QString& title = applicationName)
+    {
+        return {Style::Message, text, title, true};
     }
 
     Style style;
     QString text;  // the message, or the name of the label that says "File Saved!"
     QString title; // of the message box
+    bool whileOpen = false; // shown before the file is closed
 };
 
 // A file-open dialog a window holds: its name and its filter ("desc|pattern|...",

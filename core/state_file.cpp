@@ -212,6 +212,12 @@ bool putBack(StateFile& file, const std::map<int, quint8>& originals, qint64 ori
 
 WriteOutcome writeAll(const QString& path, const std::vector<PlannedWrite>& writes, QString* error)
 {
+    return writeAll(path, writes, error, {});
+}
+
+WriteOutcome writeAll(const QString& path, const std::vector<PlannedWrite>& writes, QString* error,
+                      const std::function<void()>& beforeClose)
+{
     StateFile file(path);
     if (!file.open(StateFile::Access::ReadWrite)) {
         *error = file.error();
@@ -243,9 +249,16 @@ WriteOutcome writeAll(const QString& path, const std::vector<PlannedWrite>& writ
             return putBack(file, originals, originalSize) ? WriteOutcome::Untouched : WriteOutcome::Damaged;
         }
     }
-    if (!file.sync() || !file.close()) {
+    // On disk before anything is confirmed; a confirmation shown while the file is
+    // open comes after the sync.
+    bool done = file.sync();
+    if (done && beforeClose)
+        beforeClose();
+    done = done && file.close();
+    if (!done) {
         *error = file.error();
         // The bytes may not have reached the disk: write the old ones back.
+        file.close();
         StateFile again(path);
         const bool restored = again.open(StateFile::Access::ReadWrite) && putBack(again, originals, originalSize);
         return restored ? WriteOutcome::Untouched : WriteOutcome::Damaged;

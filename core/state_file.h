@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -71,6 +72,11 @@ enum class WriteOutcome {
 // written get their old values back and an extended file its old length. Unless
 // everything was written, `error` receives the reason (never empty).
 WriteOutcome writeAll(const QString& path, const std::vector<PlannedWrite>& writes, QString* error);
+// The same; when every write has been performed, `beforeClose` runs while the file
+// is still open (a confirmation that holds the file until the user dismisses it),
+// then the file is closed.
+WriteOutcome writeAll(const QString& path, const std::vector<PlannedWrite>& writes, QString* error,
+                      const std::function<void()>& beforeClose);
 
 // Before the first change of a file in a run of the program: copies it, as it is,
 // to "<name>.bak" beside it, on disk before this returns (a later run's first copy

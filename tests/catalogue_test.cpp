@@ -75,6 +75,11 @@ const std::map<QString, QString> captions = {
     {"Form28", "MegaMan/RockMan Extreme v2.0"},
     {"Form29", "MM:The Wily Wars v1.5"},
     {"Form61", "Rockman X3 v2.0"},
+    {"Form23", "Bahamut Lagoon v1.5"},
+    {"Form55", "Castlevania 4"},
+    {"Form27", "Castlevania X v1.5"},
+    {"Form51", "BS Zelda - FINAL"},
+    {"Form56", "Breath of Fire 1 v2.0"},
 };
 
 constexpr int lastPosition = 340382;
