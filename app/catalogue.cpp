@@ -56,9 +56,6 @@ CatalogueMenu buildCatalogue()
     // Super Nintendo, Part 1.
     CatalogueMenu p1{"p1", "Part 1", {}, {
         {"bob", "B.O.B", "Form26", makeBob},
-        {"bl", "Bahamut Lagoon", "Form23"},
-        {"bof1", "Breath of Fire 1", "Form56"},
-        {"bob", "B.O.B", "Form26"},
         {"bl", "Bahamut Lagoon", "Form23", makeBahamutLagoon},
         {"bof1", "Breath of Fire 1", "Form56", makeBreathOfFire1},
         {"bof2", "Breath of Fire 2", "Form58", makeBreathOfFire2},
