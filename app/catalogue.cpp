@@ -10,11 +10,14 @@
 #include "editors/snes/breath_of_fire_2.h"
 #include "editors/snes/chrono_trigger.h"
 #include "editors/snes/donkey_kong.h"
+#include "editors/snes/dragon_ball_z_fighters.h"
 #include "editors/snes/dragon_ball_z_rpg.h"
 #include "editors/snes/final_fantasy_3.h"
 #include "editors/snes/kirby_super_star.h"
+#include "editors/snes/megaman_soccer.h"
 #include "editors/snes/megaman_x.h"
 #include "editors/snes/seiken_densetsu_3.h"
+#include "editors/snes/super_turrican.h"
 #include "editors/snes/tales_of_phantasia.h"
 #include "editors/snes/zelda_3.h"
 
@@ -36,14 +39,14 @@ CatalogueMenu buildCatalogue()
         {"cv4", "Castlevania 4", "Form55"},
         {"cvx", "Castlevania 5", "Form27"},
         {"ct", "Chrono Trigger", "Form31", makeChronoTrigger},
-        {"dbznd", "DBZ: Hyper Dimension", "Form32"},
-        {"dbzsb1", "DBZ: Super Butoden 1", "Form38"},
-        {"dbzsb2", "DBZ: Super Butoden 2", "Form73"},
-        {"dbzsb3", "DBZ: Super Butoden 3", "Form74"},
+        {"dbznd", "DBZ: Hyper Dimension", "Form32", makeDbzHyperDimension},
+        {"dbzsb1", "DBZ: Super Butoden 1", "Form38", makeDbzSuperButoden1},
+        {"dbzsb2", "DBZ: Super Butoden 2", "Form73", makeDbzSuperButoden2},
+        {"dbzsb3", "DBZ: Super Butoden 3", "Form74", makeDbzSuperButoden3},
         {"dk1", "Donkey Kong 1", "Form52", makeDonkeyKong1},
         {"dk2", "Donkey Kong 2", "Form53", makeDonkeyKong2},
         {"dk3", "Donkey Kong 3", "Form54", makeDonkeyKong3},
-        {"dbzg1", "Dragon Ball Z: Gokuden 1", "Form68"}, // the window serves Gokuden 1 and 2
+        {"dbzg1", "Dragon Ball Z: Gokuden 1", "Form68", makeDbzGokuden}, // the window serves Gokuden 1 and 2
         {"dbzg2", "Dragon Ball Z: Gokuden 2", ""},       // opens nothing
         {"dbzrpg", "Dragon Ball Z:RPG", "Form24", makeDragonBallZRpg},
         {"ff2", "Final Fantasy 2/FF4", "Form48"},
@@ -57,7 +60,7 @@ CatalogueMenu buildCatalogue()
     CatalogueMenu p2{"p2", "Part 2", {}, {
         {"kss", "Kirby's Super Star", "Form35", makeKirbysSuperStar},
         {"mm7", "MegaMan 7", "Form10"},
-        {"mms", "MegaMan Soccer", "Form63"},
+        {"mms", "MegaMan Soccer", "Form63", makeMegaManSoccer},
         {"mmx", "MegaMan X", "Form3", makeMegaManX},
         {"mmx2", "MegaMan X2", "Form8"},
         {"mmx3", "MegaMan X3", "Form9"},
@@ -68,7 +71,7 @@ CatalogueMenu buildCatalogue()
         {"staro", "Star Ocean", "Form72"},
         {"smrpg", "Super Mario RPG", "Form36"},
         {"smet", "Super Metroid", "Form22"},
-        {"st12", "Super Turrican 1/2", "Form20"},
+        {"st12", "Super Turrican 1/2", "Form20", makeSuperTurrican},
         {"top", "Tales of Phantasia", "Form59", makeTalesOfPhantasia},
         {"villgust", "Villgust", "Form57"},
         {"zelda3", "Zelda 3: Link to the Past", "Form21", makeZelda3},
