@@ -62,7 +62,8 @@ public:
         return nullptr;
     }
 
-    // The layout a Save would use now, nothing when a Save would write nothing.
+    // The layout a Save (of that routine) would use now, nothing when it would
+    // write nothing.
     std::optional<StateLayout> saveLayout(int routine = 1) const;
 
     // Read and write routines. Most windows have one pair; a window with several
