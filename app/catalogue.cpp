@@ -23,6 +23,7 @@
 #include "editors/snes/castlevania_x.h"
 #include "editors/snes/chrono_trigger.h"
 #include "editors/snes/donkey_kong.h"
+#include "editors/snes/dragon_ball_z_fighters.h"
 #include "editors/snes/dragon_ball_z_rpg.h"
 #include "editors/snes/final_fantasy_2.h"
 #include "editors/snes/final_fantasy_3.h"
@@ -31,6 +32,7 @@
 #include "editors/snes/final_fight.h"
 #include "editors/snes/kirby_super_star.h"
 #include "editors/snes/megaman_7.h"
+#include "editors/snes/megaman_soccer.h"
 #include "editors/snes/megaman_x.h"
 #include "editors/snes/megaman_x2.h"
 #include "editors/snes/megaman_x3.h"
@@ -41,6 +43,7 @@
 #include "editors/snes/star_ocean.h"
 #include "editors/snes/super_mario_rpg.h"
 #include "editors/snes/super_metroid.h"
+#include "editors/snes/super_turrican.h"
 #include "editors/snes/tales_of_phantasia.h"
 #include "editors/snes/villgust.h"
 #include "editors/snes/zelda_3.h"
@@ -63,14 +66,14 @@ CatalogueMenu buildCatalogue()
         {"cv4", "Castlevania 4", "Form55", makeCastlevania4},
         {"cvx", "Castlevania 5", "Form27", makeCastlevaniaX},
         {"ct", "Chrono Trigger", "Form31", makeChronoTrigger},
-        {"dbznd", "DBZ: Hyper Dimension", "Form32"},
-        {"dbzsb1", "DBZ: Super Butoden 1", "Form38"},
-        {"dbzsb2", "DBZ: Super Butoden 2", "Form73"},
-        {"dbzsb3", "DBZ: Super Butoden 3", "Form74"},
+        {"dbznd", "DBZ: Hyper Dimension", "Form32", makeDbzHyperDimension},
+        {"dbzsb1", "DBZ: Super Butoden 1", "Form38", makeDbzSuperButoden1},
+        {"dbzsb2", "DBZ: Super Butoden 2", "Form73", makeDbzSuperButoden2},
+        {"dbzsb3", "DBZ: Super Butoden 3", "Form74", makeDbzSuperButoden3},
         {"dk1", "Donkey Kong 1", "Form52", makeDonkeyKong1},
         {"dk2", "Donkey Kong 2", "Form53", makeDonkeyKong2},
         {"dk3", "Donkey Kong 3", "Form54", makeDonkeyKong3},
-        {"dbzg1", "Dragon Ball Z: Gokuden 1", "Form68"}, // the window serves Gokuden 1 and 2
+        {"dbzg1", "Dragon Ball Z: Gokuden 1", "Form68", makeDbzGokuden}, // the window serves Gokuden 1 and 2
         {"dbzg2", "Dragon Ball Z: Gokuden 2", ""},       // opens nothing
         {"dbzrpg", "Dragon Ball Z:RPG", "Form24", makeDragonBallZRpg},
         {"ff2", "Final Fantasy 2/FF4", "Form48", makeFinalFantasy2},
@@ -84,7 +87,7 @@ CatalogueMenu buildCatalogue()
     CatalogueMenu p2{"p2", "Part 2", {}, {
         {"kss", "Kirby's Super Star", "Form35", makeKirbysSuperStar},
         {"mm7", "MegaMan 7", "Form10", makeMegaMan7},
-        {"mms", "MegaMan Soccer", "Form63"},
+        {"mms", "MegaMan Soccer", "Form63", makeMegaManSoccer},
         {"mmx", "MegaMan X", "Form3", makeMegaManX},
         {"mmx2", "MegaMan X2", "Form8", makeMegaManX2},
         {"mmx3", "MegaMan X3", "Form9", makeMegaManX3},
@@ -95,7 +98,7 @@ CatalogueMenu buildCatalogue()
         {"staro", "Star Ocean", "Form72", makeStarOcean},
         {"smrpg", "Super Mario RPG", "Form36", makeSuperMarioRpg},
         {"smet", "Super Metroid", "Form22", makeSuperMetroid},
-        {"st12", "Super Turrican 1/2", "Form20"},
+        {"st12", "Super Turrican 1/2", "Form20", makeSuperTurrican},
         {"top", "Tales of Phantasia", "Form59", makeTalesOfPhantasia},
         {"villgust", "Villgust", "Form57", makeVillgust},
         {"zelda3", "Zelda 3: Link to the Past", "Form21", makeZelda3},

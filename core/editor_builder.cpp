@@ -1,5 +1,6 @@
 #include "core/editor_builder.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -219,14 +220,14 @@ QPushButton* Frame::tickButton(const QString& name, const QString& caption, cons
 QPushButton* Frame::loadButton(const QString& name, const QString& caption)
 {
     QPushButton* b = button(name, caption);
-    QObject::connect(b, &QPushButton::clicked, builder_->window_, &EditorWindow::load);
+    builder_->connectCommand(b, MenuCommand::Kind::Load, caption);
     return b;
 }
 
 QPushButton* Frame::saveButton(const QString& name, const QString& caption)
 {
     QPushButton* b = button(name, caption);
-    QObject::connect(b, &QPushButton::clicked, builder_->window_, &EditorWindow::save);
+    builder_->connectCommand(b, MenuCommand::Kind::Save, caption);
     return b;
 }
 
@@ -329,6 +330,75 @@ void EditorBuilder::menuBarCommands(const QString& load, const QString& save, co
     }
 }
 
+void EditorBuilder::fileMenu(const std::vector<MenuCommand>& commands, ExitPlacement exit)
+{
+    QMenuBar* bar = window_->menuBar();
+    QMenu* file = bar->addMenu(QStringLiteral("File"));
+    file->setObjectName(QStringLiteral("file"));
+    const int current = routine_;
+    for (const MenuCommand& c : commands) {
+        QAction* action = command(file, c.name, c.text);
+        file->addAction(action);
+        forRoutine(c.routine);
+        connectCommand(action, c.kind, c.text);
+    }
+    routine_ = current;
+    QAction* quit = command(exit == ExitPlacement::InFileMenu ? static_cast<QWidget*>(file) : bar,
+                            QStringLiteral("exit"), QStringLiteral("Exit"));
+    if (exit == ExitPlacement::InFileMenu) {
+        file->addSeparator();
+        file->addAction(quit);
+    } else {
+        bar->addAction(quit);
+    }
+    QObject::connect(quit, &QAction::triggered, window_, &EditorWindow::returnToMain);
+}
+
+void EditorBuilder::connectCommand(QObject* sender, MenuCommand::Kind kind, const QString& text)
+{
+    EditorWindow* window = window_;
+    const int number = std::max(routine_, 1);
+    auto& routine = window->routines_.at(number - 1);
+    (kind == MenuCommand::Kind::Load ? routine.loadText : routine.saveText) = text;
+    auto run = [window, number, kind] {
+        if (kind == MenuCommand::Kind::Load)
+            window->loadRoutine(number);
+        else
+            window->saveRoutine(number);
+    };
+    if (auto* action = qobject_cast<QAction*>(sender))
+        QObject::connect(action, &QAction::triggered, window, run);
+    else if (auto* button = qobject_cast<QAbstractButton*>(sender))
+        QObject::connect(button, &QAbstractButton::clicked, window, run);
+}
+
+void EditorBuilder::documents(int count)
+{
+    window_->holdDocuments(count);
+}
+
+void EditorBuilder::forDocument(int number)
+{
+    forRoutine(number);
+}
+
+void EditorBuilder::layoutsByCommand()
+{
+    window_->chooseLayoutsByCommand();
+}
+
+void EditorBuilder::forLayout(int number)
+{
+    forRoutine(number);
+}
+
+void EditorBuilder::forRoutine(int number)
+{
+    if (number < 1 || number > window_->routines())
+        qFatal("%s has no routine %d", qPrintable(window_->objectName()), number);
+    routine_ = number;
+}
+
 void EditorBuilder::confirmWith(const Confirmation& confirmation)
 {
     window_->confirmation_ = confirmation;
@@ -398,6 +468,7 @@ HiddenHolder* EditorBuilder::holder(const QString& name, Place from)
 
 void EditorBuilder::step(std::unique_ptr<Step> step)
 {
+    step->setRoutine(routine_);
     window_->steps_.push_back(std::move(step));
 }
 

@@ -94,6 +94,25 @@ private:
 
 enum class ExitPlacement { InFileMenu, OnMenuBar };
 
+// A Load or Save menu item of one read/write routine, in a window with several
+// (EditorBuilder::documents, layoutsByCommand).
+struct MenuCommand {
+    enum class Kind { Load, Save };
+    static MenuCommand load(const QString& name, const QString& text, int routine)
+    {
+        return {Kind::Load, name, text, routine};
+    }
+    static MenuCommand save(const QString& name, const QString& text, int routine)
+    {
+        return {Kind::Save, name, text, routine};
+    }
+
+    Kind kind;
+    QString name;
+    QString text;
+    int routine;
+};
+
 // Turns an editor's declaration into its window. A game's file reads like its
 // table: name, caption, dialog, commands, confirmation, then the controls in
 // their frames with their writes, and build().
@@ -114,9 +133,25 @@ public:
     void fileMenu(ExitPlacement exit = ExitPlacement::InFileMenu);
     // `load`, `save` and (when a text is given) `exit` directly on the menu bar.
     void menuBarCommands(const QString& load, const QString& save, const QString& exit = {});
+    // Menu `file` "File" with the given Load and Save items, in order, and `exit`
+    // "Exit" as above.
+    void fileMenu(const std::vector<MenuCommand>& commands, ExitPlacement exit);
 
     void confirmWith(const Confirmation& confirmation);
     void stateLayouts(LayoutFamily family);
+    // A window for `count` games at once: as many documents, each with its own
+    // Load, Save and remembered path, sharing the one dialog. What is declared
+    // after forDocument(n) belongs to document n: its Save writes those controls,
+    // its Load and Save buttons are declared in its part of the window.
+    void documents(int count);
+    void forDocument(int number);
+    // One remembered path and two position tables, the table chosen by the command
+    // rather than by the file name: what is declared after forLayout(1) is read
+    // and written only by the commands of routine 1 (layout A), after forLayout(2)
+    // by those of routine 2 (layout B). A Save writes only to a file that the
+    // Load of its own routine chose.
+    void layoutsByCommand();
+    void forLayout(int number);
     // A message box shown each time the window is created, before it shows.
     void messageOnCreation(const QString& text);
     // A message box shown each time the named tick box becomes ticked (not when it
@@ -152,8 +187,13 @@ private:
     // Work that needs every control declared: links between controls by name.
     void whenBuilt(std::function<void()> link) { links_.push_back(std::move(link)); }
     QWidget* declared(const QString& name) const;
+    // The routine the next controls belong to; 0 for every routine.
+    void forRoutine(int number);
+    // Runs the Load or Save of the current routine.
+    void connectCommand(QObject* sender, MenuCommand::Kind kind, const QString& text);
 
     EditorWindow* window_;
+    int routine_ = 0;
     std::unique_ptr<Frame> root_;
     std::vector<std::function<void()>> links_;
     QString creationMessage_;

@@ -9,73 +9,139 @@ namespace varnolith {
 
 EditorWindow::EditorWindow(EditorDocument& document)
     : document_(document)
+    , routines_(1)
+    , held_{{&document, {}, {}, 0}}
 {
+}
+
+void EditorWindow::holdDocuments(int count)
+{
+    while (int(document_.others.size()) < count - 1)
+        document_.others.emplace_back();
+    held_.resize(1);
+    routines_.assign(1, Routine{});
+    for (auto it = document_.others.begin(); int(held_.size()) < count; ++it) {
+        held_.push_back({&*it, {}, {}, 0});
+        routines_.push_back({int(held_.size()) - 1, std::nullopt});
+    }
+}
+
+void EditorWindow::chooseLayoutsByCommand()
+{
+    routines_.assign(2, Routine{});
+    routines_[0].layout = StateLayout::A;
+    routines_[1].layout = StateLayout::B;
 }
 
 void EditorWindow::load()
 {
-    const auto chosen = prompter().chooseFile(this, dialogName_, filter_, document_.rememberedPath);
-    // A cancelled dialog keeps the file name it had: the file last confirmed in it.
-    if (chosen)
+    loadRoutine(1);
+}
+
+void EditorWindow::save()
+{
+    saveRoutine(1);
+}
+
+void EditorWindow::loadRoutine(int number)
+{
+    const Routine& routine = routines_.at(number - 1);
+    Held& held = held_[routine.document];
+    QString& path = held.document->rememberedPath;
+    // The dialog opens at this document's file, or at the file last chosen in it.
+    const auto chosen = prompter().chooseFile(this, dialogName_, filter_, path.isEmpty() ? dialogFileName_ : path);
+    // A cancelled dialog keeps the file name it had: the file last confirmed in it
+    // (for this document, where the window has several and shares the dialog).
+    if (chosen) {
         dialogFileName_ = *chosen;
-    document_.rememberedPath = dialogFileName_;
+        held.confirmed = *chosen;
+    }
+    path = held.confirmed;
 
     std::optional<StateLayout> layout = StateLayout::A;
-    if (family_ != LayoutFamily::Single) {
-        ending_ = layoutEnding(document_.rememberedPath);
-        layout = layoutFor(family_, ending_);
+    if (routine.layout) {
+        // A cancelled Load of one game never takes over the file chosen for the other.
+        if (!chosen && held.loadedBy != number)
+            return;
+        layout = routine.layout;
+        held.loadedBy = number;
+    } else if (family_ != LayoutFamily::Single) {
+        held.ending = layoutEnding(path);
+        layout = layoutFor(family_, held.ending);
     }
-    if (layout && !document_.rememberedPath.isEmpty())
-        readFile(*layout);
+    if (layout && !path.isEmpty())
+        readFile(path, *layout, number);
 }
 
-std::optional<StateLayout> EditorWindow::saveLayout() const
+std::optional<StateLayout> EditorWindow::saveLayout(int number) const
 {
-    if (document_.rememberedPath.isEmpty())
+    const Routine& routine = routines_.at(number - 1);
+    const Held& held = held_[routine.document];
+    if (held.document->rememberedPath.isEmpty())
         return std::nullopt;
-    return layoutFor(family_, ending_);
+    if (routine.layout)
+        return held.loadedBy == number ? routine.layout : std::nullopt;
+    return layoutFor(family_, held.ending);
 }
 
-void EditorWindow::readFile(StateLayout layout)
+WritePlan EditorWindow::plan(int number) const
 {
-    StateFile file(document_.rememberedPath);
+    const Routine& routine = routines_.at(number - 1);
+    WritePlan plan(saveLayout(number).value_or(routine.layout.value_or(StateLayout::A)));
+    for (const auto& step : steps_)
+        if (runs(*step, number))
+            step->plan(plan);
+    return plan;
+}
+
+void EditorWindow::readFile(const QString& path, StateLayout layout, int routine)
+{
+    StateFile file(path);
     if (!file.open(StateFile::Access::Read)) {
-        complain(tr("Could not read \"%1\":\n%2")
-                     .arg(QDir::toNativeSeparators(document_.rememberedPath), file.error()));
+        complain(tr("Could not read \"%1\":\n%2").arg(QDir::toNativeSeparators(path), file.error()));
         return;
     }
     StateReader reader(file, layout);
     for (const auto& step : steps_) {
+        if (!runs(*step, routine))
+            continue;
         step->read(reader);
         if (reader.failed()) {
-            complain(tr("Could not read \"%1\":\n%2")
-                         .arg(QDir::toNativeSeparators(document_.rememberedPath), reader.error()));
+            complain(tr("Could not read \"%1\":\n%2").arg(QDir::toNativeSeparators(path), reader.error()));
             break;
         }
     }
     file.close();
 }
 
-void EditorWindow::save()
+void EditorWindow::saveRoutine(int number)
 {
-    const auto layout = saveLayout();
-    if (!layout)
+    const Routine& routine = routines_.at(number - 1);
+    const QString path = held_[routine.document].document->rememberedPath;
+    const auto layout = saveLayout(number);
+    if (!layout) {
+        // The file was chosen for the other layout (another game), or not since the
+        // window was opened: its positions would land in the wrong place.
+        if (routine.layout && !path.isEmpty())
+            complain(tr("\"%1\" writes only to a file chosen with \"%2\"; choose the file with \"%2\" first.")
+                         .arg(QString(routine.saveText).remove(QLatin1Char('&')),
+                              QString(routine.loadText).remove(QLatin1Char('&')))
+                     + QStringLiteral("\n\n") + tr("Nothing was saved; the file is unchanged."));
         return;
+    }
 
-    WritePlan plan(*layout);
-    for (const auto& step : steps_)
-        step->plan(plan);
+    const WritePlan plan = this->plan(number);
     if (plan.stopped()) {
         complain(plan.reason() + QStringLiteral("\n\n") + tr("Nothing was saved; the file is unchanged."));
         return;
     }
 
     QString error;
-    const QString shownPath = QDir::toNativeSeparators(document_.rememberedPath);
+    const QString shownPath = QDir::toNativeSeparators(path);
     std::function<void()> beforeClose;
     if (confirmation_.whileOpen)
         beforeClose = [this] { confirm(); };
-    switch (writeAll(document_.rememberedPath, plan.writes(), &error, beforeClose)) {
+    switch (writeAll(path, plan.writes(), &error, beforeClose)) {
     case WriteOutcome::Written:
         emit saved();
         if (!confirmation_.whileOpen)

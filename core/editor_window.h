@@ -5,6 +5,7 @@
 #include "core/state_layout.h"
 #include "core/steps.h"
 
+#include <list>
 #include <memory>
 #include <vector>
 
@@ -15,6 +16,10 @@ namespace varnolith {
 // controls come and go (the close box destroys them); the document stays.
 struct EditorDocument {
     QString rememberedPath;
+    // The further documents of a window that holds more than one (one window for
+    // two games, each half with its own file), the second first. They belong to
+    // this one, so they outlive the window's controls just as it does.
+    std::list<EditorDocument> others;
 };
 
 // What the user sees after a Save that wrote everything.
@@ -60,7 +65,7 @@ public:
     // The file name last confirmed in this window's dialog, empty at first.
     const QString& dialogFileName() const { return dialogFileName_; }
     // The lower-cased ending taken at the last Load (two-layout editors).
-    const QString& rememberedEnding() const { return ending_; }
+    const QString& rememberedEnding() const { return held_.front().ending; }
     const std::vector<std::unique_ptr<Step>>& steps() const { return steps_; }
     // Every file-open dialog the window holds, in the order declared: the one Load
     // uses (loadDialogName()) and any that no command uses, which never show.
@@ -76,12 +81,26 @@ public:
         return nullptr;
     }
 
-    // The layout a Save would use now, nothing when a Save would write nothing.
-    std::optional<StateLayout> saveLayout() const;
+    // The layout a Save (of that routine) would use now, nothing when it would
+    // write nothing.
+    std::optional<StateLayout> saveLayout(int routine = 1) const;
+
+    // Read and write routines. Most windows have one pair; a window with several
+    // documents has one per document (EditorBuilder::documents), a window whose
+    // commands choose the layout one per layout (EditorBuilder::layoutsByCommand).
+    // Numbered from 1; each has its own Load and Save.
+    int routines() const { return int(routines_.size()); }
+    // The document of a window with several, numbered from 1.
+    EditorDocument& document(int number) { return *held_.at(number - 1).document; }
+    // The writes a Save of that routine plans now, in the layout it would use (the
+    // routine's own, or A when a Save would write nothing).
+    WritePlan plan(int routine = 1) const;
 
 public slots:
     void load();
     void save();
+    void loadRoutine(int routine);
+    void saveRoutine(int routine);
 
 signals:
     // A Save has written every byte of its plan.
@@ -90,7 +109,29 @@ signals:
 private:
     friend class EditorBuilder;
 
-    void readFile(StateLayout layout);
+    // One read/write routine pair: the document it loads and saves, and the layout
+    // its commands choose (none: the file name chooses, as in most windows).
+    struct Routine {
+        int document = 0;
+        std::optional<StateLayout> layout;
+        QString loadText = QStringLiteral("Load");
+        QString saveText = QStringLiteral("Save");
+    };
+    // What the window keeps of each document while its controls exist: the file
+    // last confirmed in the dialog for it, the ending taken at its last Load, and
+    // (layouts chosen by command) the routine that last loaded it.
+    struct Held {
+        EditorDocument* document;
+        QString confirmed;
+        QString ending;
+        int loadedBy = 0;
+    };
+
+    void holdDocuments(int count);
+    void chooseLayoutsByCommand();
+    bool runs(const Step& step, int routine) const { return step.routine() == 0 || step.routine() == routine; }
+
+    void readFile(const QString& path, StateLayout layout, int routine);
     void confirm();
     void complain(const QString& text);
 
@@ -99,7 +140,8 @@ private:
     QString filter_;
     QString dialogFileName_;
     LayoutFamily family_ = LayoutFamily::Single;
-    QString ending_;
+    std::vector<Routine> routines_;
+    std::vector<Held> held_;
     Confirmation confirmation_ = Confirmation::message(QStringLiteral("File Saved!"));
     std::vector<std::unique_ptr<Step>> steps_;
     std::vector<FileDialogDeclaration> dialogs_;

@@ -117,6 +117,10 @@ public:
     virtual ~Step() = default;
 
     const QString& key() const { return key_; }
+    // The read/write routine the step belongs to in a window with several (see
+    // EditorWindow::routines), numbered from 1; 0 for every routine.
+    int routine() const { return routine_; }
+    void setRoutine(int routine) { routine_ = routine; }
 
     virtual void read(StateReader&) {}
     virtual void plan(WritePlan& plan) const = 0;
@@ -126,6 +130,7 @@ public:
 
 private:
     QString key_;
+    int routine_ = 0;
 };
 
 // A byte carried from Load to Save in no control the user sees: the read routine

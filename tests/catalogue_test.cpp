@@ -80,6 +80,13 @@ const std::map<QString, QString> captions = {
     {"Form27", "Castlevania X v1.5"},
     {"Form51", "BS Zelda - FINAL"},
     {"Form56", "Breath of Fire 1 v2.0"},
+    {"Form32", "DBZ: Hyper Dimension v1.5"},
+    {"Form38", "Dragon Ball Z: Super Butoden 1"},
+    {"Form73", "Dragon Ball Z: Super Butoden 2"},
+    {"Form74", "Dragon Ball Z: Super Butoden 3"},
+    {"Form68", "Dragon Ball Z: Gokuden 1 and 2"},
+    {"Form63", "MegaMan Soccer"},
+    {"Form20", "Super Turrican 1/2"},
 };
 
 constexpr int lastPosition = 340382;
@@ -195,10 +202,14 @@ private slots:
             ScriptedPrompter prompter;
             EditorDocument document;
             std::unique_ptr<EditorWindow> window(entry.factory(document));
-            prompter.files.push_back(file.path());
-            window->load();
-            window->save();
-            QVERIFY2(file.bytes() == file.original(), qPrintable(entry.window));
+            // Every pair of read and write routines: each document of a window that
+            // holds several, each layout of a window whose commands choose it.
+            for (int routine = 1; routine <= window->routines(); ++routine) {
+                prompter.files.push_back(file.path());
+                window->loadRoutine(routine);
+                window->saveRoutine(routine);
+                QVERIFY2(file.bytes() == file.original(), qPrintable(entry.window));
+            }
             bool confirmed = false;
             for (const auto& told : prompter.told) {
                 QVERIFY2(told.tone == Prompter::Tone::Plain, qPrintable(entry.window + ": " + told.text));
@@ -207,6 +218,8 @@ private slots:
             for (const QLabel* label : window->findChildren<QLabel*>())
                 confirmed = confirmed || label->text() == "File Saved!";
             QVERIFY2(confirmed, qPrintable(entry.window + " did not confirm the save"));
+            if (window->routines() > 1)
+                QCOMPARE(qsizetype(prompter.told.size()), qsizetype(window->routines()));
         }
     }
 };

@@ -99,6 +99,26 @@ private slots:
         QCOMPARE(file.bytes(), file.originalWith({{4515, 3}}));
     }
 
+    void closeBoxKeepsBothFilesOfATwoGameWindow()
+    {
+        TempStateFile one(8000, "one.zs1");
+        TempStateFile two(8000, "two.zs2");
+        EditorWindow* gokuden = open("dbzg1");
+        loadFile(gokuden, *prompter, one.path(), "Command1");
+        loadFile(gokuden, *prompter, two.path(), "Command3");
+        gokuden->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!main->navigator().window("dbzg1"));
+
+        EditorWindow* again = open("dbzg1");
+        tick(again, "Check1");
+        tick(again, "Check4");
+        invoke(again, "Command2");
+        invoke(again, "Command4");
+        QCOMPARE(one.bytes(), one.originalWith({{6042, 15}, {6043, 39}}));
+        QCOMPARE(two.bytes(), two.originalWith({{6782, 15}, {6783, 39}}));
+    }
+
     void gokuden2OpensNothing()
     {
         invoke(main.get(), "dbzg2");

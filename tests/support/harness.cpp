@@ -155,12 +155,9 @@ QString textOf(QWidget* window, const QString& name)
     return {};
 }
 
-std::optional<std::vector<PlannedWrite>> plannedWrites(EditorWindow* window)
+std::optional<std::vector<PlannedWrite>> plannedWrites(EditorWindow* window, int routine)
 {
-    const auto layout = window->saveLayout();
-    WritePlan plan(layout.value_or(StateLayout::A));
-    for (const auto& step : window->steps())
-        step->plan(plan);
+    const WritePlan plan = window->plan(routine);
     if (plan.stopped())
         return std::nullopt;
     return plan.writes();

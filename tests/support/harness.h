@@ -114,8 +114,9 @@ void tick(QWidget* window, const QString& name, bool ticked = true);
 void type(QWidget* window, const QString& name, const QString& text);
 QString textOf(QWidget* window, const QString& name);
 
-// The writes a Save would perform now, in order; nothing when the plan stops.
-std::optional<std::vector<PlannedWrite>> plannedWrites(EditorWindow* window);
+// The writes a Save (of that routine, in a window with several) would perform
+// now, in order; nothing when the plan stops.
+std::optional<std::vector<PlannedWrite>> plannedWrites(EditorWindow* window, int routine = 1);
 
 // Loads `path` through the window's Load command.
 void loadFile(EditorWindow* window, ScriptedPrompter& prompter, const QString& path, const QString& loadName = "load");

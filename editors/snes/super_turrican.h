@@ -1,0 +1,9 @@
+#pragma once
+
+#include "core/editor_window.h"
+
+namespace varnolith::editors {
+
+EditorWindow* makeSuperTurrican(EditorDocument& document);
+
+}
