@@ -9,12 +9,15 @@ class QLineEdit;
 
 namespace varnolith {
 
-// The value of a hexadecimal text, computed in double precision from the last
-// character to the first: "0".."9" count as digits, any other character as its
-// code in the ANSI code page minus 55 ("A".."F" give 10..15, "a" gives 42, "G" 16,
-// a space -23). No character is refused; an empty text gives nothing. A text too
-// long for double precision gives infinity or not-a-number.
+// The value of a hexadecimal text, computed in double precision: the digits
+// "0".."9", "A".."F" and "a".."f", after an optional "0x" or "0X", with spaces
+// around them allowed. Nothing for an empty text (or spaces only) and for a text
+// with any other character. A text too long for double precision gives infinity.
 std::optional<double> HexToDecimal(const QString& text);
+
+// What Hex2Dec shows for a text: its value as showNumber writes it, nothing for an
+// empty text and "ERROR" for a text that is not a hexadecimal number.
+QString hex2dec(const QString& text);
 
 // A number as the converter shows it: whole numbers of up to 15 digits in plain
 // digits, larger ones in exponent form with 15 significant digits
@@ -26,13 +29,16 @@ QString showNumber(double value);
 // the text is not such a number.
 QString dec2hex(const QString& text);
 
-// Hex2Dec and Dec2Hex: an input box, an output box and "Convert Address".
+// Hex2Dec and Dec2Hex: an input box, an output box and "Convert Address", which
+// Return in the input box also runs. Beside each box a small picture shows the base
+// of its number. Escape closes the window like its close box.
 class ConverterWindow : public ChildWindow {
     Q_OBJECT
 protected:
     ConverterWindow(const QString& name, const QString& caption, const QString& inputCaption,
-                    const QString& outputCaption, const QString& picture);
+                    const QString& outputCaption, const QString& inputPicture, const QString& outputPicture);
     virtual QString convert(const QString& input) const = 0;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QLineEdit* input_;

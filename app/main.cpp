@@ -1,13 +1,109 @@
 #include "app/main_window.h"
+#include "app/pictures.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QStringList>
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+
+namespace {
+
+// The options Qt itself reads on every platform (they take effect in QApplication);
+// they are accepted here so that they are not reported as unknown.
+void acceptQtOptions(QCommandLineParser& parser)
+{
+    for (const char* name : {"platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry",
+                             "qwindowtitle", "qwindowicon", "style", "stylesheet", "session", "display"}) {
+        QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("value"));
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
+    for (const char* name : {"reverse", "widgetcount", "nograb", "dograb", "sync"}) {
+        QCommandLineOption option(QString::fromLatin1(name));
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
+}
+
+[[noreturn]] void noDisplay()
+{
+    std::fputs("varnolith: cannot open a display; start Varnolith in a desktop session "
+               "(DISPLAY or WAYLAND_DISPLAY must name a running display)\n",
+               stderr);
+    std::_Exit(1); // also from within QApplication's start, which is not to be unwound
+}
+
+// Where a window system is expected (Linux and the other Unix desktops), Qt ends
+// the program with an abort when it finds no display. Tell the user in one line
+// instead, and end with an error.
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS) && !defined(Q_OS_ANDROID) && !defined(Q_OS_IOS)
+bool platformChosen(const QCommandLineParser& parser)
+{
+    return parser.isSet(QStringLiteral("platform")) || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+}
+
+bool displayNamed()
+{
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+// While QApplication starts, Qt's messages are held back: when it cannot open the
+// display (one named in DISPLAY that does not answer), the program ends with the
+// one line of noDisplay() instead of Qt's abort; when it starts, they are passed on.
+QStringList& heldMessages()
+{
+    static QStringList held;
+    return held;
+}
+
+void holdMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (type == QtFatalMsg)
+        noDisplay();
+    heldMessages() << qFormatLogMessage(type, context, text);
+}
+#endif
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
+    QApplication::setApplicationName(QStringLiteral("Varnolith"));
+    QApplication::setApplicationVersion(QStringLiteral(VARNOLITH_VERSION));
+
+    // Read before QApplication, so that --help and --version need no display.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Edits emulator save-state files."));
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.addHelpOption();
+    parser.addVersionOption();
+    acceptQtOptions(parser);
+    if (!parser.parse(arguments) || parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"))
+        || parser.isSet(QStringLiteral("version"))) {
+        // Prints the help, the version or what is wrong, and ends the program.
+        QCoreApplication console(argc, argv);
+        parser.process(console);
+    }
+
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS) && !defined(Q_OS_ANDROID) && !defined(Q_OS_IOS)
+    if (!platformChosen(parser) && !displayNamed())
+        noDisplay();
+    const QtMessageHandler previous = qInstallMessageHandler(holdMessage);
+#endif
     QApplication app(argc, argv);
-    QApplication::setApplicationName("Varnolith");
-    QApplication::setApplicationVersion("9.0");
-    QApplication::setDesktopFileName("varnolith");
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS) && !defined(Q_OS_ANDROID) && !defined(Q_OS_IOS)
+    qInstallMessageHandler(previous);
+    for (const QString& text : std::exchange(heldMessages(), {}))
+        std::fprintf(stderr, "%s\n", qPrintable(text));
+#endif
+
+    QApplication::setDesktopFileName(QString::fromLatin1(varnolith::applicationId));
+    QApplication::setWindowIcon(varnolith::applicationIcon());
     // The program ends through the main window alone, also while it is hidden.
     QApplication::setQuitOnLastWindowClosed(false);
 

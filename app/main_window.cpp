@@ -4,6 +4,7 @@
 #include "app/catalogue.h"
 #include "app/converters.h"
 #include "app/navigator.h"
+#include "app/pictures.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -17,12 +18,12 @@ MainWindow::MainWindow()
     : navigator_(new Navigator(this))
 {
     setObjectName("Form1");
-    setWindowTitle("Varnolith (v9.0)");
-    setWindowIcon(QIcon(":/icon.png"));
+    setWindowTitle(QStringLiteral("Varnolith (v" VARNOLITH_VERSION ")"));
+    setWindowIcon(applicationIcon());
 
     auto* banner = new QLabel;
     banner->setObjectName("Picture2");
-    banner->setPixmap(QPixmap(":/banner.png"));
+    banner->setPixmap(picture("banner", {400, 97}));
     banner->setFixedSize(400, 97);
     setCentralWidget(banner);
 

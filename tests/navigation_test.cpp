@@ -146,6 +146,40 @@ private slots:
         QVERIFY(main->isVisible());
     }
 
+    // The keys reach the window as a user's do, through its native window, not
+    // its focus widget: the About window has none.
+    void aboutClosesFromTheKeyboard_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Escape") << int(Qt::Key_Escape);
+        QTest::newRow("Return") << int(Qt::Key_Return);
+        QTest::newRow("Enter") << int(Qt::Key_Enter);
+        QTest::newRow("Space") << int(Qt::Key_Space);
+    }
+    void aboutClosesFromTheKeyboard()
+    {
+        QFETCH(int, key);
+        invoke(main.get(), "about");
+        ChildWindow* about = main->navigator().window("about");
+        QVERIFY(QTest::qWaitForWindowExposed(about));
+        QTest::keyClick(about->windowHandle(), Qt::Key_A); // other keys do nothing
+        QVERIFY(about->isVisible());
+        QTest::keyClick(about->windowHandle(), Qt::Key(key));
+        QVERIFY(!about->isVisible());
+        QVERIFY(main->isVisible());
+    }
+
+    void aboutTellsItsTextAndVersion()
+    {
+        invoke(main.get(), "about");
+        ChildWindow* about = main->navigator().window("about");
+        auto* picture = qobject_cast<QLabel*>(about->centralWidget());
+        QVERIFY(picture);
+        QCOMPARE(picture->accessibleName(), QString("About Varnolith"));
+        QVERIFY(picture->accessibleDescription().contains("Version " VARNOLITH_VERSION));
+        about->close();
+    }
+
     void exitEndsTheProgramWithEveryWindowClosed()
     {
         open("dk1");
