@@ -3,7 +3,9 @@
 #include "core/prompter.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
+#include <algorithm>
 
 namespace varnolith {
 
@@ -68,6 +70,10 @@ void EditorWindow::loadRoutine(int number)
     } else if (family_ != LayoutFamily::Single) {
         held.ending = layoutEnding(path);
         layout = layoutFor(family_, held.ending);
+        if (!layout && !path.isEmpty()) {
+            complain(unknownEnding(path) + QStringLiteral("\n\n") + tr("Nothing was read."));
+            return;
+        }
     }
     if (layout && !path.isEmpty())
         readFile(path, *layout, number);
@@ -98,7 +104,8 @@ void EditorWindow::readFile(const QString& path, StateLayout layout, int routine
 {
     StateFile file(path);
     if (!file.open(StateFile::Access::Read)) {
-        complain(tr("Could not read \"%1\":\n%2").arg(QDir::toNativeSeparators(path), file.error()));
+        complain(tr("Could not read \"%1\":\n%2").arg(QDir::toNativeSeparators(path), file.error())
+                 + QStringLiteral("\n\n") + tr("Nothing was read."));
         return;
     }
     StateReader reader(file, layout);
@@ -114,19 +121,38 @@ void EditorWindow::readFile(const QString& path, StateLayout layout, int routine
     file.close();
 }
 
+QString EditorWindow::unknownEnding(const QString& path) const
+{
+    return tr("This editor does not know \"%1\" by its name: a state file of this game ends in %2.")
+        .arg(QDir::toNativeSeparators(path), knownEndings(family_));
+}
+
 void EditorWindow::saveRoutine(int number)
 {
     const Routine& routine = routines_.at(number - 1);
     const QString path = held_[routine.document].document->rememberedPath;
+    const QString shownPath = QDir::toNativeSeparators(path);
+    const QString nothingSaved = tr("Nothing was saved.");
+    if (path.isEmpty()) {
+        complain(tr("No state file is loaded yet: use Load to choose one first.") + QStringLiteral("\n\n")
+                 + nothingSaved);
+        return;
+    }
     const auto layout = saveLayout(number);
     if (!layout) {
         // The file was chosen for the other layout (another game), or not since the
         // window was opened: its positions would land in the wrong place.
-        if (routine.layout && !path.isEmpty())
+        if (routine.layout)
             complain(tr("\"%1\" writes only to a file chosen with \"%2\"; choose the file with \"%2\" first.")
                          .arg(QString(routine.saveText).remove(QLatin1Char('&')),
                               QString(routine.loadText).remove(QLatin1Char('&')))
                      + QStringLiteral("\n\n") + tr("Nothing was saved; the file is unchanged."));
+        else if (!layoutFor(family_, layoutEnding(path)))
+            complain(unknownEnding(path) + QStringLiteral("\n\n") + nothingSaved);
+        else // a reopened window: the file's name was taken at a Load before the close box
+            complain(tr("Load \"%1\" again before saving: this window has not loaded it since it was opened.")
+                         .arg(shownPath)
+                     + QStringLiteral("\n\n") + nothingSaved);
         return;
     }
 
@@ -136,8 +162,44 @@ void EditorWindow::saveRoutine(int number)
         return;
     }
 
+    // Only the file that was loaded, as it is: nothing is created in place of a
+    // file that is gone, and nothing waits on a pipe or a device.
+    if (const QString problem = notAStateFile(path); !problem.isEmpty()) {
+        complain(tr("Could not save \"%1\":\n%2").arg(shownPath, problem) + QStringLiteral("\n\n")
+                 + tr("Nothing was saved, and no file was created."));
+        return;
+    }
+    if (!plan.writes().empty()) {
+        // A file too short for this game's positions is most likely another kind of file.
+        const qint64 size = QFileInfo(path).size();
+        int furthest = 0;
+        for (const PlannedWrite& w : plan.writes())
+            furthest = std::max(furthest, w.position);
+        if (furthest > size
+            && !prompter().ask(this, applicationName,
+                               tr("\"%1\" is %2 bytes long, but this Save writes up to position %3. The file "
+                                  "does not look like a state of this game; saving would lengthen it with zero "
+                                  "bytes.\n\nSave anyway?")
+                                   .arg(shownPath)
+                                   .arg(size)
+                                   .arg(furthest),
+                               true))
+            return;
+
+        // The player's way back: the file as it was before this run first changed it.
+        QString backupError;
+        if (!backUpOnce(path, &backupError)) {
+            if (!prompter().ask(this, applicationName,
+                                tr("Could not make a backup copy of \"%1\" as \"%2\":\n%3\n\n"
+                                   "Save without a backup?")
+                                    .arg(shownPath, QDir::toNativeSeparators(backupPath(path)), backupError),
+                                true))
+                return;
+            goOnWithoutBackUp(path);
+        }
+    }
+
     QString error;
-    const QString shownPath = QDir::toNativeSeparators(path);
     std::function<void()> beforeClose;
     if (confirmation_.whileOpen)
         beforeClose = [this] { confirm(); };
@@ -153,8 +215,7 @@ void EditorWindow::saveRoutine(int number)
         return;
     case WriteOutcome::Damaged:
         complain(tr("Could not save \"%1\":\n%2").arg(shownPath, error) + QStringLiteral("\n\n")
-                 + tr("The save stopped part-way and some bytes could not be put back; "
-                      "the file may be partly changed."));
+                 + tr("The file was changed and could not be put back as it was: it may be partly saved."));
         return;
     }
 }

@@ -132,6 +132,8 @@ private:
     bool runs(const Step& step, int routine) const { return step.routine() == 0 || step.routine() == routine; }
 
     void readFile(const QString& path, StateLayout layout, int routine);
+    // Why a file of that name is not one of this editor's layouts.
+    QString unknownEnding(const QString& path) const;
     void confirm();
     void complain(const QString& text);
 

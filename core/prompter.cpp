@@ -50,9 +50,11 @@ public:
         box.exec();
     }
 
-    bool ask(QWidget* parent, const QString& title, const QString& text) override
+    bool ask(QWidget* parent, const QString& title, const QString& text, bool noByDefault) override
     {
         QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Yes | QMessageBox::No, parent);
+        if (noByDefault)
+            box.setDefaultButton(QMessageBox::No);
         return box.exec() == QMessageBox::Yes;
     }
 };

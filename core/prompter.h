@@ -30,8 +30,8 @@ public:
     virtual std::optional<QString> chooseFile(QWidget* parent, const QString& dialogName,
                                               const QString& filter, const QString& start) = 0;
     virtual void tell(QWidget* parent, const QString& title, const QString& text, Tone tone) = 0;
-    // A Yes/No question; true for Yes.
-    virtual bool ask(QWidget* parent, const QString& title, const QString& text) = 0;
+    // A Yes/No question; true for Yes. With `noByDefault`, Return answers No.
+    virtual bool ask(QWidget* parent, const QString& title, const QString& text, bool noByDefault = false) = 0;
 };
 
 Prompter& prompter();

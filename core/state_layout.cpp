@@ -1,5 +1,6 @@
 #include "core/state_layout.h"
 
+#include <QObject>
 #include <QStringList>
 
 namespace varnolith {
@@ -38,6 +39,18 @@ std::optional<StateLayout> match(const FamilyEndings& family, const QString& end
 }
 
 } // namespace
+
+QString knownEndings(LayoutFamily family)
+{
+    switch (family) {
+    case LayoutFamily::Single: break;
+    case LayoutFamily::Nintendo:
+        return QObject::tr(".sta or .st1 to .st9 for one emulator and .ss0 to .ss9 for the other");
+    case LayoutFamily::GameBoy:
+        return QObject::tr(".st0 to .st9 for one emulator and .gs0 to .gs9 for the other");
+    }
+    return {};
+}
 
 std::optional<StateLayout> layoutFor(LayoutFamily family, const QString& ending)
 {

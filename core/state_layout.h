@@ -24,4 +24,8 @@ QString layoutEnding(const QString& path);
 // has layout A.
 std::optional<StateLayout> layoutFor(LayoutFamily family, const QString& ending);
 
+// The endings a family knows, for messages (".st0 to .st9 for one emulator and
+// .gs0 to .gs9 for the other").
+QString knownEndings(LayoutFamily family);
+
 }

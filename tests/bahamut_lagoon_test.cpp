@@ -167,7 +167,7 @@ private slots:
         QCOMPARE(prompter->dialogs.back().filter, QString("ZSNES Files (*zs?)|*zs?"));
         invoke(window.get(), "Command2"); // a cancelled first Load leaves nothing to save
         QCOMPARE(textOf(window.get(), "Label1"), QString());
-        QVERIFY(prompter->told.empty());
+        QVERIFY(refused(*prompter));
     }
 };
 

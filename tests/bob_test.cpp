@@ -53,7 +53,7 @@ private slots:
         QCOMPARE(window->findChildren<QLineEdit*>().size(), 1); // the 99 is no box
 
         invoke(window.get(), "Command2"); // before any Load: nothing at all
-        QVERIFY(prompter->told.empty());
+        QVERIFY(refused(*prompter));
         prompter->files.push_back(std::nullopt);
         invoke(window.get(), "Command1");
         QCOMPARE(prompter->dialogs.back().dialogName, QString("CommonDialog1"));

@@ -450,7 +450,7 @@ private slots:
         QCOMPARE(textOf(window.get(), "Command1"), QString("Convert"));
 
         invoke(window.get(), "save"); // before any Load: nothing at all
-        QVERIFY(prompter->told.empty());
+        QVERIFY(refused(*prompter));
         prompter->files.push_back(std::nullopt);
         invoke(window.get(), "load");
         QCOMPARE(prompter->dialogs.back().dialogName, QString("CommonDialog1"));

@@ -86,13 +86,13 @@ private slots:
         QCOMPARE(items, (QStringList{"load=Load", "save=Save", "-", "exit=Exit"}));
 
         invoke(window.get(), "save"); // before any Load: nothing at all
-        QVERIFY(prompter->told.empty());
+        QVERIFY(refused(*prompter));
         prompter->files.push_back(std::nullopt);
         invoke(window.get(), "load");
         QCOMPARE(prompter->dialogs.back().dialogName, QString("CommonDialog1"));
         QCOMPARE(prompter->dialogs.back().filter, QString("ZSNES Files (*zs?)|*zs?"));
         invoke(window.get(), "save");
-        QVERIFY(prompter->told.empty());
+        QVERIFY(refused(*prompter));
     }
 };
 

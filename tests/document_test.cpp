@@ -9,6 +9,8 @@
 #include <QComboBox>
 #include <QListWidget>
 #include <QDir>
+#include <QFileInfo>
+#include <sys/stat.h>
 #include <QLabel>
 #include <QLineEdit>
 #include <memory>
@@ -87,7 +89,7 @@ private slots:
     {
         TempStateFile file;
         invoke(window.get(), "Command2");
-        QVERIFY(prompter->told.empty());
+        QVERIFY(refused(*prompter));
         QCOMPARE(textOf(window.get(), "Label1"), QString());
 
         // A first Load that is cancelled leaves the path empty too.
@@ -95,7 +97,7 @@ private slots:
         invoke(window.get(), "Command1");
         QCOMPARE(document.rememberedPath, QString());
         invoke(window.get(), "Command2");
-        QVERIFY(prompter->told.empty());
+        QVERIFY(refused(*prompter));
         QCOMPARE(textOf(window.get(), "Label1"), QString());
     }
 
@@ -128,7 +130,11 @@ private slots:
         tick(window.get(), "Check2");
         const std::vector<PlannedWrite> expected{{40, 77}, {3, 7}, {10, 1}, {11, 2}, {10, 3}};
         QCOMPARE(plannedWrites(window.get()), std::optional(expected));
+        prompter->answers.push_back(true); // Yes to lengthening the file
         invoke(window.get(), "Command2");
+        QCOMPARE(prompter->questions.size(), 1);
+        QVERIFY(prompter->questions[0].contains("30 bytes long"));
+        QVERIFY(prompter->questions[0].contains("position 40"));
         // The later write to 10 stays; 40 lies past the end and extends the file with zeros.
         QCOMPARE(file.bytes(), file.originalWith(expected));
         QCOMPARE(file.bytes().size(), 40);
@@ -224,6 +230,50 @@ private slots:
         QCOMPARE(textOf(window.get(), "Label1"), QString());
     }
 
+    // A Save never makes up a file, never waits on one that is not a regular file,
+    // asks before lengthening a short one, and keeps a copy of the file as it was.
+    void saveKeepsToTheFileThatWasLoaded()
+    {
+        QTemporaryDir dir;
+        const QString pipe = dir.filePath("pipe.zst");
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        loadFile(window.get(), *prompter, pipe, "Command1"); // returns at once
+        QVERIFY(refused(*prompter));
+
+        TempStateFile gone(64);
+        loadFile(window.get(), *prompter, gone.path(), "Command1");
+        QVERIFY(QFile::remove(gone.path()));
+        invoke(window.get(), "Command2");
+        QVERIFY(!QFileInfo::exists(gone.path()));
+        QCOMPARE(prompter->told.size(), size_t(1));
+        QVERIFY(prompter->told[0].text.contains("no file was created"));
+        prompter->told.clear();
+
+        TempStateFile shortFile(30);
+        loadFile(window.get(), *prompter, shortFile.path(), "Command1");
+        tick(window.get(), "Check2"); // writes at 40
+        invoke(window.get(), "Command2"); // No, the default answer
+        QCOMPARE(prompter->questions.size(), 1);
+        QVERIFY(prompter->questions[0].contains("Save anyway?"));
+        QCOMPARE(shortFile.bytes(), shortFile.original());
+        QCOMPARE(textOf(window.get(), "Label1"), QString());
+        QVERIFY(prompter->told.empty());
+
+        // The backup holds the file before the first Save of the run, also after a second.
+        TempStateFile file(64);
+        loadFile(window.get(), *prompter, file.path(), "Command1");
+        tick(window.get(), "Check2", false);
+        type(window.get(), "Text1", "9");
+        invoke(window.get(), "Command2");
+        type(window.get(), "Text1", "8");
+        invoke(window.get(), "Command2");
+        QCOMPARE(file.bytes(), file.originalWith({{3, 8}}));
+        QFile backup(backupPath(file.path()));
+        QVERIFY(backup.open(QIODevice::ReadOnly));
+        QCOMPARE(backup.readAll(), file.original());
+        QCOMPARE(prompter->questions.size(), 1); // a long enough file asks nothing
+    }
+
     void aPositionPastTheEndShowsNothing()
     {
         TempStateFile file(2);
@@ -263,7 +313,7 @@ private slots:
         prompter->told.clear();
         invoke(w.get(), "save");
         QCOMPARE(neither.bytes(), neither.original());
-        QVERIFY(prompter->told.empty());
+        QVERIFY(refused(*prompter));
     }
 
     void fieldsKeepWhatTheyRead()

@@ -63,7 +63,7 @@ private slots:
         EditorDocument document;
         std::unique_ptr<EditorWindow> window(editors::makeDonkeyKong2(document));
         invoke(window.get(), "save"); // before any Load: nothing at all
-        QVERIFY(prompter.told.empty());
+        QVERIFY(refused(prompter));
         invoke(window.get(), "load");
         QCOMPARE(prompter.dialogs.back().dialogName, QString("CommonDialog1"));
         QCOMPARE(prompter.dialogs.back().filter, QString("ZSNES Files (*zs?)|*zs?"));

@@ -46,8 +46,9 @@ private slots:
         QFETCH(Planned, expected);
         EditorDocument document;
         std::unique_ptr<EditorWindow> window(editors::makeDbzHyperDimension(document));
-        invoke(window.get(), "Command2"); // no file yet: nothing
+        invoke(window.get(), "Command2"); // no file yet: nothing but a warning
         QCOMPARE(textOf(window.get(), "Label1"), QString());
+        QVERIFY(refused(*prompter));
 
         loadFile(window.get(), *prompter, file->path(), "Command1");
         QCOMPARE(prompter->dialogs.back().dialogName, QString("CommonDialog1"));
@@ -55,8 +56,10 @@ private slots:
         for (const QString& box : boxes)
             tick(window.get(), box);
         QCOMPARE(plannedWrites(window.get()), std::optional(expected));
+        // The state is shorter than the positions: asked first, the writes extend it with zeros.
+        prompter->answers.push_back(true);
         invoke(window.get(), "Command2");
-        // The state is shorter than the positions: the writes extend it with zeros.
+        QCOMPARE(prompter->questions.size(), expected.empty() ? 0 : 1);
         QCOMPARE(file->bytes(), file->originalWith(expected));
         QCOMPARE(textOf(window.get(), "Label1"), QString("File Saved!"));
         QVERIFY(prompter->told.empty());
@@ -180,7 +183,7 @@ private slots:
         // the first half has a file.
         loadFile(window.get(), *prompter, file->path(), "Command1");
         invoke(window.get(), "Command4");
-        QVERIFY(prompter->told.empty());
+        QVERIFY(refused(*prompter));
         QCOMPARE(file->bytes(), file->original());
 
         // A cancelled Load in the second half leaves it without a file: the first
@@ -188,7 +191,7 @@ private slots:
         prompter->files.push_back(std::nullopt);
         invoke(window.get(), "Command3");
         invoke(window.get(), "Command4");
-        QVERIFY(prompter->told.empty());
+        QVERIFY(refused(*prompter));
         QCOMPARE(file->bytes(), file->original());
 
         loadFile(window.get(), *prompter, other.path(), "Command3");

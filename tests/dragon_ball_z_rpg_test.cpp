@@ -252,7 +252,7 @@ private slots:
         // Before any Load, Save does nothing at all.
         invoke(window.get(), "Command2");
         QCOMPARE(textOf(window.get(), "Label2"), QString());
-        QVERIFY(prompter->told.empty());
+        QVERIFY(refused(*prompter));
         invoke(window.get(), "Command1");
         QCOMPARE(prompter->dialogs.back().dialogName, QString("CommonDialog1"));
         QCOMPARE(prompter->dialogs.back().filter, QString("ZSNES Files (*.zs?)|*.zst"));

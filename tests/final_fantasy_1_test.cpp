@@ -65,13 +65,13 @@ private slots:
         QCOMPARE(frames, (QStringList{"Frame1=Max Character Stats", "Frame2=Options"}));
 
         invoke(window.get(), "save"); // before any Load: nothing at all
-        QVERIFY(prompter->told.empty());
+        QVERIFY(refused(*prompter));
         prompter->files.push_back(std::nullopt);
         invoke(window.get(), "load");
         QCOMPARE(prompter->dialogs.back().dialogName, QString("CommonDialog1"));
         QCOMPARE(prompter->dialogs.back().filter, QString("Nesticle Files (*.st?)|*.st?"));
         invoke(window.get(), "save"); // a cancelled first Load leaves no file
-        QVERIFY(prompter->told.empty());
+        QVERIFY(refused(*prompter));
     }
 
     void tickBoxesWriteTheirBytes_data()

@@ -74,7 +74,7 @@ private slots:
         QCOMPARE(window->findChildren<QCheckBox*>().size(), 14);
 
         invoke(window.get(), "Command2"); // before any Load: nothing at all
-        QVERIFY(prompter->told.empty());
+        QVERIFY(refused(*prompter));
         QCOMPARE(textOf(window.get(), "Label1"), QString());
         prompter->files.push_back(std::nullopt);
         invoke(window.get(), "Command1");

@@ -84,14 +84,14 @@ private slots:
         QCOMPARE(items, (QStringList{"load=Load", "save=Save"}));
 
         invoke(window.get(), "save"); // before any Load: nothing at all
-        QVERIFY(prompter->told.empty());
+        QVERIFY(refused(*prompter));
         invoke(window.get(), "load"); // cancelled
         QCOMPARE(prompter->dialogs.back().dialogName, QString("CommonDialog1"));
         QCOMPARE(prompter->dialogs.back().filter,
                  QString("Nesticle Files (*.st?)|*.st?|NESten Files (*.ss?)|*.ss?"));
         QCOMPARE(document.rememberedPath, QString());
         invoke(window.get(), "save");
-        QVERIFY(prompter->told.empty());
+        QVERIFY(refused(*prompter));
     }
 
     // Each tick box writes its byte at its position in each layout, after the lives.
@@ -261,7 +261,7 @@ private slots:
                 // Nothing read, nothing written, nothing shown.
                 QCOMPARE(textOf(window.get(), lives.box), QString());
                 QCOMPARE(file.bytes(), file.original());
-                QVERIFY(prompter->told.empty());
+                QVERIFY(refused(*prompter));
                 continue;
             }
             const int stored = layout == "A" ? 5 : 9;
@@ -302,7 +302,7 @@ private slots:
         invoke(window.get(), "save");
         QCOMPARE(other.bytes(), other.original());
         QCOMPARE(nesten.bytes(), nesten.originalWith({{198, 6}, {197, 4}}));
-        QVERIFY(prompter->told.empty());
+        QVERIFY(refused(*prompter));
     }
 
     // The lives box shows the whole stored value, and Load then Save leaves it;

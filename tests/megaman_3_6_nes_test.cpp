@@ -129,7 +129,7 @@ private slots:
         QCOMPARE(items, (QStringList{"load=Load", "save=Save"}));
 
         invoke(window.get(), "save"); // before any Load: nothing at all
-        QVERIFY(prompter->told.empty());
+        QVERIFY(refused(*prompter));
         prompter->files.push_back(std::nullopt);
         invoke(window.get(), "load"); // cancelled
         QCOMPARE(prompter->dialogs.back().dialogName, QString("CommonDialog1"));
@@ -137,7 +137,7 @@ private slots:
                  QString("Nesticle Files (*.st?)|*.st?|NESten Files (*.ss?)|*.ss?"));
         QCOMPARE(document.rememberedPath, QString());
         invoke(window.get(), "save");
-        QVERIFY(prompter->told.empty());
+        QVERIFY(refused(*prompter));
     }
 
     // MegaMan 3 and 4, row by row as the game's tables give them.
@@ -334,7 +334,7 @@ private slots:
         invoke(window.get(), "save");
         if (layout.isEmpty()) {
             QCOMPARE(file.bytes(), file.original());
-            QVERIFY(prompter->told.empty());
+            QVERIFY(refused(*prompter));
             return;
         }
         QCOMPARE(file.bytes(), file.originalWith({{layout == "A" ? 9897 : 1716, 255}}));

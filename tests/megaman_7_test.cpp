@@ -66,7 +66,7 @@ private slots:
                 == (std::vector<FileDialogDeclaration>{{"CommonDialog1", "ZST Files (*.zs?)|*.zs?"},
                                                        {"CommonDialog2", "ZSNES Files (*.zs?)|*.zs?"}}));
         invoke(window.get(), "Command3"); // before any Load: nothing at all
-        QVERIFY(prompter->told.empty());
+        QVERIFY(refused(*prompter));
         QCOMPARE(textOf(window.get(), "Label1"), QString());
         prompter->files.push_back(std::nullopt);
         invoke(window.get(), "Command1");

@@ -185,7 +185,8 @@ private slots:
             QCOMPARE(file.bytes(), file.originalWith(expected));
             QCOMPARE(textOf(window.get(), "Label1"), QString("File Saved!"));
         }
-        QVERIFY(prompter.told.empty());
+        // A name of neither emulator is refused at Load and at Save.
+        QVERIFY(layout.isEmpty() ? refused(prompter) : prompter.told.empty());
     }
 
     // The label, once set, stays through later Loads, also of a file that
@@ -216,7 +217,7 @@ private slots:
         QCOMPARE(other.bytes(), other.original());
         QCOMPARE(rew.bytes(), rew.originalWith({{4701, 4}}));
         QCOMPARE(textOf(window.get(), "Label1"), QString("File Saved!"));
-        QVERIFY(prompter.told.empty());
+        QVERIFY(refused(prompter));
     }
 
     void windowShape_data()

@@ -22,7 +22,7 @@ private slots:
             bar << a->objectName() + "=" + a->text();
         QCOMPARE(bar, (QStringList{"load=Load", "save=Save", "exit=Exit"}));
         invoke(window.get(), "save"); // no file: the empty scores are never converted
-        QVERIFY(prompter->told.empty());
+        QVERIFY(refused(*prompter));
         invoke(window.get(), "load");
         QCOMPARE(prompter->dialogs.back().dialogName, QString("CommonDialog1"));
         QCOMPARE(prompter->dialogs.back().filter, QString("ZSNES Files (*zs?)|*zs?"));

@@ -115,7 +115,7 @@ private slots:
         QCOMPARE(prompter->dialogs.back().filter, QString("Genecyst Files (*gs?)|*gs?"));
         invoke(window.get(), "Command2"); // a first Load cancelled: still no file
         QCOMPARE(textOf(window.get(), "Label1"), QString());
-        QVERIFY(prompter->told.empty());
+        QVERIFY(refused(*prompter));
     }
 
     // The lives (7 in the file) come first, then the ticked boxes and the stage in

@@ -64,7 +64,7 @@ private slots:
                 == (std::vector<FileDialogDeclaration>{{"CommonDialog1", "ZSNES Files (*.zs?)|*.zs?"},
                                                        {"CommonDialog2", ""}}));
         invoke(window.get(), "Command3"); // before any Load: nothing at all
-        QVERIFY(prompter->told.empty());
+        QVERIFY(refused(*prompter));
         QCOMPARE(textOf(window.get(), "Label1"), QString());
         prompter->files.push_back(std::nullopt);
         invoke(window.get(), "Command1");
@@ -72,7 +72,7 @@ private slots:
         QCOMPARE(prompter->dialogs.back().dialogName, QString("CommonDialog1"));
         QCOMPARE(prompter->dialogs.back().filter, QString("ZSNES Files (*.zs?)|*.zs?"));
         invoke(window.get(), "Command3"); // a cancelled first Load remembers nothing
-        QVERIFY(prompter->told.empty());
+        QVERIFY(refused(*prompter));
         QCOMPARE(textOf(window.get(), "Label1"), QString());
     }
 

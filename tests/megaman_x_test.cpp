@@ -52,7 +52,7 @@ private slots:
         QCOMPARE(livesFrame->title(), QString("Lives"));
 
         invoke(window.get(), "Command3"); // before any Load: nothing at all
-        QVERIFY(prompter->told.empty());
+        QVERIFY(refused(*prompter));
         QCOMPARE(textOf(window.get(), "Label1"), QString());
         prompter->files.push_back(std::nullopt);
         invoke(window.get(), "Command1");

@@ -229,7 +229,7 @@ private slots:
                 type(s.w(), box, "1");
             invoke(s.w(), "save");
             QCOMPARE(file.bytes(), file.original());
-            QVERIFY(s.prompter.told.empty());
+            QVERIFY(refused(s.prompter));
             return;
         }
         const QList<int>& positions = fieldPositions(*layout);
@@ -277,11 +277,11 @@ private slots:
             QCOMPARE(textOf(s.w(), box), QString());
 
         invoke(s.w(), "save"); // before any Load: nothing at all
-        QVERIFY(s.prompter.told.empty());
+        QVERIFY(refused(s.prompter));
         s.prompter.files.push_back(std::nullopt); // a first Load cancelled: still no file
         invoke(s.w(), "load");
         invoke(s.w(), "save");
-        QVERIFY(s.prompter.told.empty());
+        QVERIFY(refused(s.prompter));
         QCOMPARE(s.prompter.dialogs.back().dialogName, QString("CommonDialog1"));
         QCOMPARE(s.prompter.dialogs.back().filter, QString("REW Files (*.st?)|*.st?|helloGB Files (*.gs?)|*.gs?"));
 

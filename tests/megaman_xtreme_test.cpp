@@ -79,11 +79,11 @@ private slots:
         QCOMPARE(qobject_cast<QGroupBox*>(lives->parentWidget())->title(), QString("Lives"));
 
         invoke(window.get(), "save"); // before any Load: nothing at all
-        QVERIFY(prompter->told.empty());
+        QVERIFY(refused(*prompter));
         prompter->files.push_back(std::nullopt); // a first Load cancelled: still no file
         invoke(window.get(), "load");
         invoke(window.get(), "save");
-        QVERIFY(prompter->told.empty());
+        QVERIFY(refused(*prompter));
         QCOMPARE(prompter->dialogs.back().dialogName, QString("CommonDialog1"));
         QCOMPARE(prompter->dialogs.back().filter, QString("REW Files (*.st?)|*.st?|helloGB Files (*.gs?)|*.gs?"));
 
@@ -272,7 +272,7 @@ private slots:
             type(window.get(), "Text1", "7");
             invoke(window.get(), "save");
             QCOMPARE(file.bytes(), file.original());
-            QVERIFY(prompter->told.empty());
+            QVERIFY(refused(*prompter));
             return;
         }
         const Planned expected = *layout == StateLayout::A ? Planned{{livesA, 4}, {13816, 32}}

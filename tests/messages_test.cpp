@@ -62,7 +62,7 @@ public:
         }
         seen.push_back({text, bytes, heldOpen(path_)});
     }
-    bool ask(QWidget*, const QString&, const QString&) override { return false; }
+    bool ask(QWidget*, const QString&, const QString&, bool) override { return false; }
 
 private:
     QString path_;

@@ -95,6 +95,7 @@ private slots:
         QVERIFY(!control<QCheckBox>(again, "Check3")->isChecked()); // initial contents
         QCOMPARE(again->dialogFileName(), QString());
         tick(again, "Check3");
+        prompter->answers.push_back(true); // the file is shorter than the game's positions
         invoke(again, "save"); // no new Load: Save still patches the file chosen before
         QCOMPARE(file.bytes(), file.originalWith({{4515, 3}}));
     }

@@ -232,7 +232,7 @@ private slots:
         QCOMPARE(commands, (QStringList{"load=Load", "save=Save", "exit=Exit"}));
 
         invoke(window.get(), "save"); // before any Load: nothing at all
-        QVERIFY(prompter->told.empty());
+        QVERIFY(refused(*prompter));
 
         QStringList texts;
         for (QWidget* w : window->findChildren<QWidget*>()) {

@@ -48,7 +48,7 @@ private slots:
         prompter->files.push_back(std::nullopt);
         invoke(window.get(), "load");
         invoke(window.get(), "save");
-        QVERIFY(prompter->told.empty());
+        QVERIFY(refused(*prompter));
         QCOMPARE(prompter->dialogs.back().dialogName, QString("CommonDialog1"));
         QCOMPARE(prompter->dialogs.back().filter, QString("Genecyst Files (*gs?)|*gs?"));
 

@@ -80,7 +80,7 @@ private slots:
         QCOMPARE(textOf(window.get(), "Text1"), QString("42"));
         invoke(window.get(), "Command4"); // the second half has no file yet: nothing at all
         QCOMPARE(textOf(window.get(), "Label1"), QString());
-        QVERIFY(prompter->told.empty());
+        QVERIFY(refused(*prompter));
 
         loadFile(window.get(), *prompter, y.path(), "Command3");
         QCOMPARE(prompter->dialogs.back().dialogName, QString("CommonDialog1"));
@@ -176,7 +176,7 @@ private slots:
         std::unique_ptr<EditorWindow> w(makeTablesByCommand(doc));
         TempStateFile file(64);
         invoke(w.get(), "save1"); // no file: nothing at all
-        QVERIFY(prompter->told.empty());
+        QVERIFY(refused(*prompter));
 
         loadFile(w.get(), *prompter, file.path(), "load1");
         type(w.get(), "Text2", "5");

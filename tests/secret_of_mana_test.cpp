@@ -120,7 +120,7 @@ private slots:
 
         invoke(window.get(), "save"); // before any Load: nothing at all
         QVERIFY(prompter->dialogs.empty());
-        QVERIFY(prompter->told.empty());
+        QVERIFY(refused(*prompter));
         loadFile(window.get(), *prompter, file->path());
         QCOMPARE(prompter->dialogs.back().dialogName, QString("CommonDialog1"));
         QCOMPARE(prompter->dialogs.back().filter, QString("ZSNES Files (*zs?)|*zs?"));

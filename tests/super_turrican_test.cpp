@@ -30,7 +30,7 @@ private slots:
 
         invoke(window.get(), "save1"); // no file yet: nothing at all
         invoke(window.get(), "save2");
-        QVERIFY(prompter->told.empty());
+        QVERIFY(refused(*prompter));
         invoke(window.get(), "load2");
         QCOMPARE(prompter->dialogs.back().dialogName, QString("CommonDialog"));
         QCOMPARE(prompter->dialogs.back().filter, QString("ZSNES Files (*zs?)|*zs?"));

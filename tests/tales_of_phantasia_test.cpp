@@ -162,7 +162,7 @@ private slots:
         std::unique_ptr<EditorWindow> window(editors::makeTalesOfPhantasia(document));
         TempStateFile file(40000);
         invoke(window.get(), "save"); // before any Load: nothing at all
-        QVERIFY(prompter.told.empty());
+        QVERIFY(refused(prompter));
 
         tick(window.get(), "Check12");
         choosePeriod(window.get(), "Past");

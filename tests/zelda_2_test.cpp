@@ -47,7 +47,7 @@ private slots:
         QCOMPARE(prompter->dialogs.back().filter, QString("Nesticle Files (*st?)|*st?"));
         invoke(window.get(), "Command2");
         QCOMPARE(textOf(window.get(), "Label1"), QString());
-        QVERIFY(prompter->told.empty());
+        QVERIFY(refused(*prompter));
     }
 
     void tickBoxesWriteTheirBytes_data()

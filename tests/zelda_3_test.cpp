@@ -95,7 +95,7 @@ private slots:
         }
 
         invoke(window.get(), "Command2"); // before any Load: nothing at all
-        QVERIFY(prompter->told.empty());
+        QVERIFY(refused(*prompter));
         QCOMPARE(textOf(window.get(), "Label4"), QString());
         prompter->files.push_back(std::nullopt);
         invoke(window.get(), "Command1");

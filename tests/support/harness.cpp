@@ -45,7 +45,7 @@ void ScriptedPrompter::tell(QWidget*, const QString& title, const QString& text,
     told.push_back({title, text, tone});
 }
 
-bool ScriptedPrompter::ask(QWidget*, const QString&, const QString& text)
+bool ScriptedPrompter::ask(QWidget*, const QString&, const QString& text, bool)
 {
     questions << text;
     if (answers.empty())
@@ -53,6 +53,20 @@ bool ScriptedPrompter::ask(QWidget*, const QString&, const QString& text)
     const bool answer = answers.front();
     answers.pop_front();
     return answer;
+}
+
+bool refused(ScriptedPrompter& prompter)
+{
+    bool all = !prompter.told.empty();
+    for (const ScriptedPrompter::Told& t : prompter.told) {
+        const bool says = t.text.contains("Nothing was saved") || t.text.contains("Nothing was read");
+        if (t.tone != Prompter::Tone::Warning || t.title != applicationName || !says) {
+            qWarning("not a refusal: %s", qPrintable(t.text));
+            all = false;
+        }
+    }
+    prompter.told.clear();
+    return all;
 }
 
 TempStateFile::TempStateFile(int size, const QString& name)

@@ -53,7 +53,7 @@ public:
     std::optional<QString> chooseFile(QWidget* parent, const QString& dialogName, const QString& filter,
                                       const QString& start) override;
     void tell(QWidget* parent, const QString& title, const QString& text, Tone tone) override;
-    bool ask(QWidget* parent, const QString& title, const QString& text) override;
+    bool ask(QWidget* parent, const QString& title, const QString& text, bool noByDefault = false) override;
 };
 
 // A state file in a temporary folder, filled with a pattern in which neighbouring
@@ -97,6 +97,10 @@ private:
     EditorFactory factory_;
     int fileSize_;
 };
+
+// True when the last commands were refused, each with a warning that says nothing
+// was saved (or read) and no confirmation; forgets the warnings.
+bool refused(ScriptedPrompter& prompter);
 
 // A control of a window by its name; fails the test when there is none.
 template <class T>
