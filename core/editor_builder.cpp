@@ -94,6 +94,7 @@ QLineEdit* Frame::field(const QString& name, Place position, FieldOptions option
     edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 12);
     add(edit);
     const QString shown = !description.isEmpty() ? description : !caption_.isEmpty() ? caption_ : name;
+    edit->setAccessibleName(shown); // what a screen reader says, and what messages call it
     builder_->step(std::make_unique<ByteField>(edit, position, QStringLiteral("\"%1\"").arg(shown), options));
     return edit;
 }
@@ -102,6 +103,7 @@ ListChoice* Frame::list(const QString& name, std::vector<ListItem> items, CodeWr
 {
     auto* list = new QListWidget;
     list->setObjectName(name);
+    list->setAccessibleName(!caption_.isEmpty() ? caption_ : name);
     add(list);
     auto step = std::make_unique<ListChoice>(list, std::move(items), std::move(writes));
     ListChoice* choice = step.get();
@@ -113,6 +115,7 @@ ListChoice* Frame::combo(const QString& name, std::vector<ListItem> items, CodeW
 {
     auto* combo = new QComboBox;
     combo->setObjectName(name);
+    combo->setAccessibleName(!caption_.isEmpty() ? caption_ : name);
     combo->setEditable(options.editable);
     if (options.editable) {
         combo->setInsertPolicy(QComboBox::NoInsert);

@@ -3,7 +3,9 @@
 #include "core/prompter.h"
 
 #include <QDir>
+#include <QAction>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <algorithm>
 
@@ -119,6 +121,22 @@ void EditorWindow::readFile(const QString& path, StateLayout layout, int routine
         }
     }
     file.close();
+}
+
+void EditorWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::Open)) {
+        loadRoutine(1);
+    } else if (event->matches(QKeySequence::Save)) {
+        saveRoutine(1);
+    } else if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        if (auto* exit = findChild<QAction*>(QStringLiteral("exit")))
+            exit->trigger();
+        else
+            close();
+    } else {
+        ChildWindow::keyPressEvent(event);
+    }
 }
 
 QString EditorWindow::unknownEnding(const QString& path) const

@@ -131,6 +131,9 @@ private:
     void chooseLayoutsByCommand();
     bool runs(const Step& step, int routine) const { return step.routine() == 0 || step.routine() == routine; }
 
+    // Ctrl+O loads, Ctrl+S saves (the window's first pair of commands) and Escape
+    // does what Exit does, or what the close box does where there is no Exit.
+    void keyPressEvent(QKeyEvent* event) override;
     void readFile(const QString& path, StateLayout layout, int routine);
     // Why a file of that name is not one of this editor's layouts.
     QString unknownEnding(const QString& path) const;

@@ -3,6 +3,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QSettings>
 
 namespace varnolith {
 
@@ -21,6 +22,8 @@ QStringList dialogFilters(const QString& filter)
 
 namespace {
 
+const QString lastFolderKey = QStringLiteral("lastFolder");
+
 class DialogPrompter final : public Prompter {
 public:
     std::optional<QString> chooseFile(QWidget* parent, const QString& dialogName, const QString& filter,
@@ -34,13 +37,20 @@ public:
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
         dialog.setNameFilters(dialogFilters(filter));
+        // Where no file is remembered yet, the folder of the last file chosen in
+        // any editor, also in an earlier run.
+        QSettings settings(QSettings::UserScope, applicationName, applicationName);
         if (!start.isEmpty()) {
             dialog.setDirectory(QFileInfo(start).absolutePath());
             dialog.selectFile(QFileInfo(start).fileName());
+        } else if (const QString folder = settings.value(lastFolderKey).toString(); QFileInfo(folder).isDir()) {
+            dialog.setDirectory(folder);
         }
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return std::nullopt;
-        return dialog.selectedFiles().constFirst();
+        const QString chosen = dialog.selectedFiles().constFirst();
+        settings.setValue(lastFolderKey, QFileInfo(chosen).absolutePath());
+        return chosen;
     }
 
     void tell(QWidget* parent, const QString& title, const QString& text, Tone tone) override

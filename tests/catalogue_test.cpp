@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QSet>
 #include <memory>
 
@@ -192,6 +193,31 @@ private slots:
         QCOMPARE(qsizetype(windows.size()), qsizetype(captions.size()));
     }
 
+    // Ctrl+O loads, Ctrl+S saves and Escape leaves, in every editor.
+    void keyboardReachesLoadSaveAndExit()
+    {
+        ScriptedPrompter prompter;
+        MainWindow main;
+        main.show();
+        for (const CatalogueEntry& entry : catalogueEntries()) {
+            if (!entry.factory)
+                continue;
+            main.findChild<QAction*>(entry.key)->trigger();
+            QPointer<EditorWindow> window = qobject_cast<EditorWindow*>(main.navigator().window(entry.key));
+            QVERIFY2(window && window->isVisible(), qPrintable(entry.window));
+            const size_t asked = prompter.dialogs.size();
+            QTest::keyClick(window, Qt::Key_O, Qt::ControlModifier); // answered with Cancel
+            QCOMPARE(prompter.dialogs.size(), asked + 1);
+            prompter.told.clear();
+            QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier); // nothing loaded: says so
+            QVERIFY2(refused(prompter), qPrintable(entry.window));
+            QTest::keyClick(window, Qt::Key_Escape);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QVERIFY2(main.isVisible(), qPrintable(entry.window));
+            QVERIFY2(!window || !window->isVisible(), qPrintable(entry.window));
+        }
+    }
+
     void loadThenSaveLeavesEveryFileAsItWas()
     {
         // A name that every editor reads: layout A of both two-emulator families.
@@ -220,6 +246,7 @@ private slots:
             QVERIFY2(confirmed, qPrintable(entry.window + " did not confirm the save"));
             if (window->routines() > 1)
                 QCOMPARE(qsizetype(prompter.told.size()), qsizetype(window->routines()));
+            QVERIFY2(prompter.questions.isEmpty(), qPrintable(entry.window + " asked something"));
         }
     }
 };
