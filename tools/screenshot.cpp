@@ -19,7 +19,7 @@ public:
         return std::nullopt;
     }
     void tell(QWidget*, const QString&, const QString&, Tone) override {}
-    bool ask(QWidget*, const QString&, const QString&) override { return false; }
+    bool ask(QWidget*, const QString&, const QString&, bool) override { return false; }
 };
 
 } // namespace
