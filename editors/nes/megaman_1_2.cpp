@@ -21,7 +21,9 @@ constexpr int full = 255;   // every bit set, or a bar filled to the top
 constexpr int allItems = 7; // MegaMan 2: items 1 to 3
 constexpr int allETanks = 4;
 
-void megaManWindow(EditorBuilder& e)
+} // namespace
+
+void nintendoMegaManWindow(EditorBuilder& e)
 {
     e.fileMenu(ExitPlacement::OnMenuBar);
     e.dialog("CommonDialog1", "Nesticle Files (*.st?)|*.st?|NESten Files (*.ss?)|*.ss?");
@@ -29,12 +31,10 @@ void megaManWindow(EditorBuilder& e)
     e.stateLayouts(LayoutFamily::Nintendo);
 }
 
-} // namespace
-
 EditorWindow* makeMegaMan1Nes(EditorDocument& document)
 {
     EditorBuilder e(document, "Form49", "MegaMan 1");
-    megaManWindow(e);
+    nintendoMegaManWindow(e);
 
     Frame lives = e.frame("", "Lives");
     lives.field("Text1", ab(8359, 196), {.maxLength = 2});
@@ -62,7 +62,7 @@ EditorWindow* makeMegaMan1Nes(EditorDocument& document)
 EditorWindow* makeMegaMan2Nes(EditorDocument& document)
 {
     EditorBuilder e(document, "Form5", "MegaMan 2");
-    megaManWindow(e);
+    nintendoMegaManWindow(e);
 
     // The file holds the lives one higher than the box shows: Load shows the
     // stored byte minus one and Save stores the box's number plus one, so an

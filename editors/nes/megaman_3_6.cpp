@@ -1,6 +1,7 @@
 #include "editors/nes/megaman_3_6.h"
 
 #include "core/editor_builder.h"
+#include "editors/nes/megaman_1_2.h"
 
 // MegaMan 3 to 6 on the Nintendo, in Nesticle states (layout A: names ending in
 // sta or st1 to st9) and NESten states (layout B: ss0 to ss9), chosen as in
@@ -22,20 +23,12 @@ constexpr int ninePlus = 137;    // MegaMan 5: a counter shown as 9+ (hexadecima
 constexpr int nine = 9;          // MegaMan 6 keeps its counters as plain numbers
 constexpr int fullWeapon6 = 27;  // MegaMan 6: a full weapon bar
 
-void megaManWindow(EditorBuilder& e)
-{
-    e.fileMenu(ExitPlacement::OnMenuBar);
-    e.dialog("CommonDialog1", "Nesticle Files (*.st?)|*.st?|NESten Files (*.ss?)|*.ss?");
-    e.confirmWith(Confirmation::message("File Saved!"));
-    e.stateLayouts(LayoutFamily::Nintendo);
-}
-
 } // namespace
 
 EditorWindow* makeMegaMan3Nes(EditorDocument& document)
 {
     EditorBuilder e(document, "Form11", "MegaMan 3");
-    megaManWindow(e);
+    nintendoMegaManWindow(e);
 
     Frame counts = e.frame("", "Lives/Tanks");
     counts.cheat("Check13", "99+ Lives", {{ab(8367, 204), ninetyNine}});
@@ -66,7 +59,7 @@ EditorWindow* makeMegaMan3Nes(EditorDocument& document)
 EditorWindow* makeMegaMan4Nes(EditorDocument& document)
 {
     EditorBuilder e(document, "Form12", "MegaMan 4");
-    megaManWindow(e);
+    nintendoMegaManWindow(e);
 
     Frame counts = e.frame("", "Lives/Tanks");
     counts.cheat("Check15", "99+ Lives", {{ab(8354, 191), ninetyNine}});
@@ -100,7 +93,7 @@ EditorWindow* makeMegaMan4Nes(EditorDocument& document)
 EditorWindow* makeMegaMan5Nes(EditorDocument& document)
 {
     EditorBuilder e(document, "Form13", "MegaMan 5");
-    megaManWindow(e);
+    nintendoMegaManWindow(e);
 
     Frame counts = e.frame("", "Lives/ETanks/MTanks");
     counts.cheat("Check10", "9+ Lives", {{ab(8384, 221), ninePlus}});
@@ -133,7 +126,7 @@ EditorWindow* makeMegaMan5Nes(EditorDocument& document)
 EditorWindow* makeMegaMan6Nes(EditorDocument& document)
 {
     EditorBuilder e(document, "Form14", "MegaMan 6");
-    megaManWindow(e);
+    nintendoMegaManWindow(e);
 
     Frame counts = e.frame("", "Lives/Tanks");
     counts.cheat("Check11", "9+ Lives", {{ab(8362, 199), nine}});
