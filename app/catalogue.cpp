@@ -54,6 +54,14 @@ namespace {
 
 using namespace editors;
 
+void setConsole(CatalogueMenu& menu, Console console)
+{
+    for (CatalogueMenu& sub : menu.menus)
+        setConsole(sub, console);
+    for (CatalogueEntry& entry : menu.entries)
+        entry.console = console;
+}
+
 CatalogueMenu buildCatalogue()
 {
     // Super Nintendo, Part 1.
@@ -145,6 +153,10 @@ CatalogueMenu buildCatalogue()
     }};
 
     CatalogueMenu snes{"snes", "Super Nintendo", {p1, p2}, {}};
+    for (auto [menu, console] : {std::pair{&snes, Console::SuperNintendo}, {&nes, Console::Nintendo},
+                                 {&gb, Console::GameBoy}, {&gene, Console::Genesis},
+                                 {&gba, Console::GameBoyAdvance}})
+        setConsole(*menu, console);
     return CatalogueMenu{"edit", "&Editors", {snes, nes, gb, gene, gba}, {}};
 }
 
@@ -168,6 +180,14 @@ std::vector<CatalogueEntry> catalogueEntries()
     std::vector<CatalogueEntry> entries;
     collect(editorCatalogue(), entries);
     return entries;
+}
+
+std::optional<CatalogueEntry> catalogueEntry(const QString& key)
+{
+    for (const CatalogueEntry& entry : catalogueEntries())
+        if (entry.key == key)
+            return entry;
+    return std::nullopt;
 }
 
 }

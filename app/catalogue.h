@@ -1,8 +1,10 @@
 #pragma once
 
+#include "core/cheats.h"
 #include "core/editor_window.h"
 
 #include <QString>
+#include <optional>
 #include <vector>
 
 namespace varnolith {
@@ -15,6 +17,8 @@ struct CatalogueEntry {
     QString label;
     QString window;
     EditorFactory factory = nullptr;
+    // The console of the entry's system menu.
+    Console console = Console::SuperNintendo;
 };
 
 // A submenu of the catalogue: systems and groups, each with submenus or games.
@@ -30,5 +34,8 @@ const CatalogueMenu& editorCatalogue();
 
 // Every game entry of the catalogue, in menu order.
 std::vector<CatalogueEntry> catalogueEntries();
+
+// The entry of that key, if there is one.
+std::optional<CatalogueEntry> catalogueEntry(const QString& key);
 
 }

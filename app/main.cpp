@@ -1,3 +1,4 @@
+#include "app/cheat_export.h"
 #include "app/main_window.h"
 #include "app/pictures.h"
 
@@ -38,6 +39,14 @@ void acceptQtOptions(QCommandLineParser& parser)
 // Where a window system is expected (Linux and the other Unix desktops), Qt ends
 // the program with an abort when it finds no display. Tell the user in one line
 // instead, and end with an error.
+// Exporting cheats shows no window: Qt's notes about the platform without a
+// display are of no use there. Errors still show.
+void quietExport(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, text)));
+}
+
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS) && !defined(Q_OS_ANDROID) && !defined(Q_OS_IOS)
 bool platformChosen(const QCommandLineParser& parser)
 {
@@ -83,11 +92,28 @@ int main(int argc, char* argv[])
     parser.addHelpOption();
     parser.addVersionOption();
     acceptQtOptions(parser);
+    const QCommandLineOption exportOption(
+        QStringLiteral("export-cheats"),
+        QStringLiteral("Writes the options of the Super Nintendo editor of catalogue entry KEY (ct, zelda3, ...) as a "
+                       "cheat file to FILE, or to standard output; with KEY all, one file per game into the folder "
+                       "DIR. Needs no display."),
+        QStringLiteral("KEY"));
+    parser.addOption(exportOption);
+    parser.addPositionalArgument(QStringLiteral("FILE|DIR"), QStringLiteral("With --export-cheats: where to write."),
+                                 QStringLiteral("[FILE|DIR]"));
     if (!parser.parse(arguments) || parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"))
         || parser.isSet(QStringLiteral("version"))) {
         // Prints the help, the version or what is wrong, and ends the program.
         QCoreApplication console(argc, argv);
         parser.process(console);
+    }
+
+    if (parser.isSet(exportOption)) {
+        // The editors are built to read their options, never shown.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qInstallMessageHandler(quietExport);
+        QApplication app(argc, argv);
+        return varnolith::exportCheats(parser.value(exportOption), parser.positionalArguments());
     }
 
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS) && !defined(Q_OS_ANDROID) && !defined(Q_OS_IOS)

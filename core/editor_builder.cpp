@@ -211,6 +211,9 @@ QPushButton* Frame::tickButton(const QString& name, const QString& caption, cons
             if (!target)
                 qFatal("%s is not a tick box", qPrintable(box));
             targets.push_back(target);
+            // A box the user never sees is known to users by the button that ticks it.
+            if (builder->hiddenCheats_.contains(box))
+                target->setAccessibleName(b->text());
         }
         QObject::connect(b, &QPushButton::clicked, b, [targets] {
             for (QCheckBox* target : targets)
@@ -424,6 +427,7 @@ QCheckBox* EditorBuilder::hiddenCheat(const QString& name, const QString& captio
     auto* box = new QCheckBox(caption, root_->widget());
     box->setObjectName(name);
     box->hide();
+    hiddenCheats_ << name;
     step(std::make_unique<CheatOption>(box, std::move(writes)));
     QObject::connect(window_, &EditorWindow::saved, box, [box] { box->setChecked(false); });
     return box;

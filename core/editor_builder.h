@@ -161,6 +161,7 @@ public:
     // A tick box the user never sees (only a tickButton ticks it), with its writes
     // at Save while ticked. The Save that writes it unticks it again, so what the
     // user cannot see is written once, by the next Save, and never again unasked.
+    // Its accessible name is the caption of the button that ticks it.
     QCheckBox* hiddenCheat(const QString& name, const QString& caption, Writes writes);
 
     // Frames and controls straight on the window, in its current column.
@@ -197,6 +198,7 @@ private:
     std::unique_ptr<Frame> root_;
     std::vector<std::function<void()>> links_;
     QString creationMessage_;
+    QStringList hiddenCheats_;
 };
 
 }

@@ -66,6 +66,8 @@ public:
     const QString& dialogFileName() const { return dialogFileName_; }
     // The lower-cased ending taken at the last Load (two-layout editors).
     const QString& rememberedEnding() const { return held_.front().ending; }
+    // The emulators whose files the window reads (stateLayouts).
+    LayoutFamily layoutFamily() const { return family_; }
     const std::vector<std::unique_ptr<Step>>& steps() const { return steps_; }
     // Every file-open dialog the window holds, in the order declared: the one Load
     // uses (loadDialogName()) and any that no command uses, which never show.

@@ -158,6 +158,15 @@ std::vector<ByteWrite> CheatOption::declaredWrites() const
     return all;
 }
 
+CheatWrites CheatOption::asCheat() const
+{
+    if (base_)
+        return {{}, QObject::tr("its positions depend on the party slot picked in the editor")};
+    if (!held_.empty())
+        return {{}, QObject::tr("it copies bytes that the editor reads from the state file")};
+    return {writes_, {}};
+}
+
 ByteField::ByteField(QLineEdit* box, Place position, QString description, FieldOptions options)
     : Step(box->objectName())
     , box_(box)
@@ -177,9 +186,19 @@ void ByteField::read(StateReader& reader)
         box_->setText(value ? QString::number(int(*value) - offset_) : QString());
 }
 
+CheatWrites ByteField::asCheat() const
+{
+    return {{}, QObject::tr("its value is typed in the editor")};
+}
+
 void ByteField::plan(WritePlan& plan) const
 {
     plan.addText(position_, box_->text(), description_, offset_);
+}
+
+CheatWrites Step::asCheat() const
+{
+    return {{}, QObject::tr("what it writes depends on what the state file or the editor's other controls hold")};
 }
 
 HiddenHolder::HiddenHolder(QString key, Place from)
@@ -304,6 +323,11 @@ std::vector<ByteWrite> ListChoice::declaredWrites() const
         all.insert(all.end(), at.begin(), at.end());
     }
     return all;
+}
+
+CheatWrites ListChoice::asCheat() const
+{
+    return {{}, QObject::tr("its value is picked from a list in the editor")};
 }
 
 CustomStep::CustomStep(QString key, Planner plan, Reader read, std::vector<ByteWrite> declared)

@@ -63,6 +63,15 @@ struct Base {
 
 class HiddenHolder;
 
+// A step's writes as a memory cheat, an option another program applies to the
+// console's memory while the game runs: the constant writes of an option, in
+// order, or why the step's writes cannot be given that way. Neither for a step
+// that writes nothing.
+struct CheatWrites {
+    Writes writes;
+    QString whyNot; // empty when the writes are a cheat
+};
+
 // The complete, ordered list of writes of one Save, built before the file is
 // touched. Converting a text or checking a value can stop it; a stopped plan
 // writes nothing.
@@ -127,6 +136,9 @@ public:
     // Every constant write the step may make, for checks of the editor's tables;
     // a write whose value comes from a box has the value -1.
     virtual std::vector<ByteWrite> declaredWrites() const = 0;
+    // The step as a memory cheat. By default it cannot be one: what it writes
+    // depends on what the file or other controls hold at Save.
+    virtual CheatWrites asCheat() const;
 
 private:
     QString key_;
@@ -146,6 +158,7 @@ public:
     // It writes nothing itself.
     void plan(WritePlan&) const override {}
     std::vector<ByteWrite> declaredWrites() const override { return {}; }
+    CheatWrites asCheat() const override { return {}; }
 
     const std::optional<quint8>& value() const { return value_; }
 
@@ -171,6 +184,7 @@ public:
     CheatOption(QCheckBox* box, Writes writes, std::vector<HeldWrite> held);
     void plan(WritePlan& plan) const override;
     std::vector<ByteWrite> declaredWrites() const override;
+    CheatWrites asCheat() const override;
 
 private:
     QPointer<QCheckBox> box_;
@@ -198,6 +212,7 @@ public:
     void read(StateReader& reader) override;
     void plan(WritePlan& plan) const override;
     std::vector<ByteWrite> declaredWrites() const override { return {{position_, -1}}; }
+    CheatWrites asCheat() const override;
 
 private:
     QPointer<QLineEdit> box_;
@@ -240,6 +255,7 @@ public:
 
     void plan(WritePlan& plan) const override;
     std::vector<ByteWrite> declaredWrites() const override;
+    CheatWrites asCheat() const override;
 
 private:
     void pick(const QString& text);

@@ -2,6 +2,8 @@
 
 #include "core/editor_builder.h"
 
+#include <QWidget>
+
 // BS Zelda (ZSNES): twenty-five tick boxes and one drop-down list, nothing read.
 // Items of which the game knows two grades (boomerang, ring) share their byte:
 // when both boxes are ticked the better grade, written later, stays. The rupees
@@ -59,7 +61,8 @@ EditorWindow* makeBsZelda(EditorDocument& document)
     items.cheat("Check24", "Max Shield Level", {{32847, 1}});
     items.cheat("Check25", "Max Rupee", {{32842, 231}, {32843, 3}});
     // Written when its text, as shown at Save, is exactly one of the entries.
-    items.combo("Combo1", jars, codeAt(32827), {.mode = ListChoice::Mode::ShownText, .editable = true});
+    ListChoice* jar = items.combo("Combo1", jars, codeAt(32827), {.mode = ListChoice::Mode::ShownText, .editable = true});
+    jar->widget()->setAccessibleName(QStringLiteral("Jar")); // its frame has no caption
 
     e.area().picture("Picture1", QSize(131, 65), "Varnolith");
     return e.build();

@@ -2,6 +2,8 @@
 
 #include "core/editor_builder.h"
 
+#include <QWidget>
+
 
 // Kirby's Super Star (ZSNES): nine tick boxes and two lists, nothing read.
 // The racing score is 2023, low byte first (231, 7). The lists show their names
@@ -70,7 +72,8 @@ void choiceColumn(Frame& area, const QString& heading, const QString& enable, co
     Frame top = area.row();
     top.label("", heading);
     top.enableBox(enable, "Enable", {list}, Frame::Forget::Choices);
-    area.list(list, items, codeAt(position));
+    // What a screen reader says of the list, and what the cheat export names it.
+    area.list(list, items, codeAt(position))->widget()->setAccessibleName(QString(heading).remove(':'));
 }
 
 } // namespace

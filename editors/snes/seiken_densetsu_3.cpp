@@ -129,6 +129,9 @@ EditorWindow* makeSeikenDensetsu3(EditorDocument& document)
         QComboBox* character = slot.combo(partySlots[k].characterList, characters());
         slot.label("", QStringLiteral("Class Type:"));
         ListChoice* rank = slot.combo(partySlots[k].classList, {}, codeAt(slotOneClass + k * recordLength), {});
+        // Named as their labels say, for screen readers (the frame has no caption).
+        character->setAccessibleName(QStringLiteral("Character %1").arg(k + 1));
+        rank->widget()->setAccessibleName(QStringLiteral("Character %1 Class Type").arg(k + 1));
         // Wide enough for the longest class name before any is shown.
         static_cast<QComboBox*>(rank->widget())->setMinimumContentsLength(13);
         QObject::connect(character, &QComboBox::activated, character, [character, rank](int index) {
