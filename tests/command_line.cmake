@@ -24,3 +24,23 @@ run(0 "Usage: .*varnolith \\[options\\].*--version" "^$" --help)
 run(1 "^$" "Unknown option 'no-such-option'" --no-such-option)
 # Without a display: one line on standard error and an error code, not an abort.
 run(1 "^$" "^varnolith: cannot open a display[^\n]*\n$")
+
+# Cheat export, also without a display: a game's file on standard output, one
+# file per game into a folder, one line and an error code for what cannot be done.
+run(0 "^# Chrono Trigger: .*cheat11_desc = \"Max Cats\"\ncheat11_code = \"7F0053FF\"\ncheat11_enable = false\n" "^$"
+    --export-cheats ct)
+run(0 "# Left out:\n#   \"Max Score\": it writes at position 274603, outside the work RAM\n.*cheats = 0\n$" "^$"
+    --export-cheats kss)
+set(folder "${CMAKE_CURRENT_BINARY_DIR}/command-line-cheats")
+file(REMOVE_RECURSE "${folder}")
+run(0 "Chrono Trigger\\.cht\n" "^$" --export-cheats all "${folder}")
+file(GLOB written "${folder}/*.cht")
+list(LENGTH written count)
+if(NOT count EQUAL 39)
+    message(SEND_ERROR "--export-cheats all wrote ${count} files, expected one for each of the 39 Super Nintendo editors")
+endif()
+run(1 "^$" "^varnolith: cannot make the folder [^\n]*; nothing was exported\n$"
+    --export-cheats all "${folder}/Chrono Trigger.cht/inside")
+file(REMOVE_RECURSE "${folder}")
+run(1 "^$" "^varnolith: mm1 \\(MegaMan 1\\) is a Nintendo editor; [^\n]*\n$" --export-cheats mm1)
+run(1 "^$" "^varnolith: no editor has the key \"nosuch\"[^\n]*\n$" --export-cheats nosuch)

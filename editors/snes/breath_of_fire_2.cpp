@@ -263,6 +263,7 @@ EditorWindow* makeBreathOfFire2(EditorDocument& document)
     for (int i = 1; i <= nameBoxes; ++i)
         nameBoxNames << QStringLiteral("Text%1").arg(i);
     QCheckBox* enable = names.enableBox("Check29", "Enable", nameBoxNames);
+    enable->setAccessibleName("Enable Character Name Changing"); // more than its caption says
     QPushButton* convert = names.button("Command1", "Convert");
     for (int character = 0; character < 9; ++character) {
         Frame row = names.row();

@@ -2,6 +2,8 @@
 
 #include "core/editor_builder.h"
 
+#include <QCheckBox>
+
 // The Dragon Ball Z fighting games (ZSNES): energy, health and power of the two
 // players. Nothing is read; every write is blind. Values of two bytes are stored
 // low byte first.
@@ -38,18 +40,20 @@ EditorWindow* makeButoden(EditorDocument& document, const ButodenTable& t)
     const auto maxPower = [](int w) { return twoBytes(w, 144, 1); }; // 400
     const auto low = [](int p) { return twoBytes(p, 1, 0); };        // 1
 
+    // The two columns differ only by their labels: each box's accessible name
+    // carries its player, for screen readers and cheat files.
     Frame players = e.frame("", "");
     players.label("Label1", "Player #1");
-    players.cheat("Check1", "Max Health", maxHealth(t.health1));
-    players.cheat("Check2", "Max Power", maxPower(t.power1));
-    players.cheat("Check5", "Low Health", low(t.health1));
-    players.cheat("Check6", "Low Power", low(t.power1));
+    players.cheat("Check1", "Max Health", maxHealth(t.health1))->setAccessibleName("Player #1 Max Health");
+    players.cheat("Check2", "Max Power", maxPower(t.power1))->setAccessibleName("Player #1 Max Power");
+    players.cheat("Check5", "Low Health", low(t.health1))->setAccessibleName("Player #1 Low Health");
+    players.cheat("Check6", "Low Power", low(t.power1))->setAccessibleName("Player #1 Low Power");
     players.nextColumn();
     players.label("Label2", "Player #2");
-    players.cheat("Check3", "Max Health", maxHealth(t.health2));
-    players.cheat("Check4", "Max Power", maxPower(t.power2));
-    players.cheat("Check7", "Low Health", low(t.health2));
-    players.cheat("Check8", "Low Power", low(t.power2));
+    players.cheat("Check3", "Max Health", maxHealth(t.health2))->setAccessibleName("Player #2 Max Health");
+    players.cheat("Check4", "Max Power", maxPower(t.power2))->setAccessibleName("Player #2 Max Power");
+    players.cheat("Check7", "Low Health", low(t.health2))->setAccessibleName("Player #2 Low Health");
+    players.cheat("Check8", "Low Power", low(t.power2))->setAccessibleName("Player #2 Low Power");
 
     // Every "Max" before every "Low": a player with both ticked keeps the low value.
     e.writeOrder({"Check1", "Check2", "Check3", "Check4", "Check5", "Check6", "Check7", "Check8"});

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QScrollBar>
+#include <QWidget>
 
 // Dragon Ball Z: Legend of the Super Saiyan (ZSNES). Nothing is read.
 //
@@ -154,7 +155,9 @@ EditorWindow* makeDragonBallZRpg(EditorDocument& document)
     options.cheat("Check5", "Max Ki Points (999)", party, {{11, low999}, {12, high999}});
     options.cheat("Check6", "BP Points (65535)", party, {{6, maxBp}, {7, maxBp}});
     options.enableBox("Check7", "Enable        Character Change", {"List1"}, Frame::Forget::Choices);
-    options.list("List1", characters, [current = party.current](int code) { return Writes{{current(), code}}; });
+    options.list("List1", characters, [current = party.current](int code) { return Writes{{current(), code}}; })
+        ->widget()
+        ->setAccessibleName("Character Change"); // what its Enable box names it
 
     // The chosen record first, then the whole-game options.
     e.writeOrder({"Check1", "Check2", "Check3", "Check4", "Check5", "Check6", "List1",

@@ -2,6 +2,8 @@
 
 #include "core/editor_builder.h"
 
+#include <QCheckBox>
+
 // MegaMan Soccer (ZSNES): the two scores of a match, read on Load and written
 // back on Save, and a player who plays as Wily (character 20).
 
@@ -19,8 +21,9 @@ EditorWindow* makeMegaManSoccer(EditorDocument& document)
     scores.field("Text1", 5840, {}, "First score");
     scores.field("Text2", 5872, {}, "Second score");
     Frame asWily = e.frame("", "Play as Wily");
-    asWily.cheat("Check1", "Player 1", {{5408, wily}});
-    asWily.cheat("Check2", "Player 2", {{5448, wily}});
+    // Accessible names that say what the boxes do, for screen readers and cheat files.
+    asWily.cheat("Check1", "Player 1", {{5408, wily}})->setAccessibleName("Player 1 Plays as Wily");
+    asWily.cheat("Check2", "Player 2", {{5448, wily}})->setAccessibleName("Player 2 Plays as Wily");
     return e.build();
 }
 

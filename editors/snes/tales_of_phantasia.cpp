@@ -2,6 +2,7 @@
 
 #include "core/editor_builder.h"
 
+#include <QWidget>
 #include <array>
 
 // Tales of Phantasia (ZSNES): tick boxes and a period list, nothing read.
@@ -101,8 +102,9 @@ EditorWindow* makeTalesOfPhantasia(EditorDocument& document)
     options.cheat("Check12", "Max Treasures", {{8615, 255}, {8616, 255}, {8617, 255}});
     options.cheat("Check13", "9999999 Battles", amount9999999(8272));
     // The period is taken from the text the list shows at Save; nothing shown, nothing written.
-    options.combo("Combo1", {{"Past", 0}, {"Present", 1}, {"Future", 2}}, codeAt(8377),
+    ListChoice* period = options.combo("Combo1", {{"Past", 0}, {"Present", 1}, {"Future", 2}}, codeAt(8377),
                   {.mode = ListChoice::Mode::ShownText});
+    period->widget()->setAccessibleName("Time Period"); // its frame is "Options"
 
     Frame enemies = e.frame("", "Enemy Stats");
     for (int k = 0; k < 4; ++k)
