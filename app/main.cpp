@@ -36,9 +36,6 @@ void acceptQtOptions(QCommandLineParser& parser)
     std::_Exit(1); // also from within QApplication's start, which is not to be unwound
 }
 
-// Where a window system is expected (Linux and the other Unix desktops), Qt ends
-// the program with an abort when it finds no display. Tell the user in one line
-// instead, and end with an error.
 // Exporting cheats shows no window: Qt's notes about the platform without a
 // display are of no use there. Errors still show.
 void quietExport(QtMsgType type, const QMessageLogContext& context, const QString& text)
@@ -47,6 +44,9 @@ void quietExport(QtMsgType type, const QMessageLogContext& context, const QStrin
         std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, text)));
 }
 
+// Where a window system is expected (Linux and the other Unix desktops), Qt ends
+// the program with an abort when it finds no display. Tell the user in one line
+// instead, and end with an error.
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS) && !defined(Q_OS_ANDROID) && !defined(Q_OS_IOS)
 bool platformChosen(const QCommandLineParser& parser)
 {

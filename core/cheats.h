@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/state_layout.h"
-#include "core/steps.h"
 
 #include <QString>
 #include <optional>
