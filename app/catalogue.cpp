@@ -182,6 +182,17 @@ std::vector<CatalogueEntry> catalogueEntries()
     return entries;
 }
 
+QString systemName(Console console)
+{
+    for (const CatalogueMenu& system : editorCatalogue().menus) {
+        std::vector<CatalogueEntry> entries;
+        collect(system, entries);
+        if (!entries.empty() && entries.front().console == console)
+            return system.label;
+    }
+    return {};
+}
+
 std::optional<CatalogueEntry> catalogueEntry(const QString& key)
 {
     for (const CatalogueEntry& entry : catalogueEntries())

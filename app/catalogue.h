@@ -35,6 +35,9 @@ const CatalogueMenu& editorCatalogue();
 // Every game entry of the catalogue, in menu order.
 std::vector<CatalogueEntry> catalogueEntries();
 
+// The label of the system menu of a console's games ("Super Nintendo").
+QString systemName(Console console);
+
 // The entry of that key, if there is one.
 std::optional<CatalogueEntry> catalogueEntry(const QString& key);
 

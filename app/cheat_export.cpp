@@ -22,18 +22,6 @@ public:
     bool ask(QWidget*, const QString&, const QString&, bool) override { return false; }
 };
 
-QString consoleName(Console console)
-{
-    switch (console) {
-    case Console::SuperNintendo: return QStringLiteral("Super Nintendo");
-    case Console::Nintendo: return QStringLiteral("Nintendo");
-    case Console::GameBoy: return QStringLiteral("GameBoy");
-    case Console::Genesis: return QStringLiteral("Genesis");
-    case Console::GameBoyAdvance: return QStringLiteral("GB Advance");
-    }
-    return {};
-}
-
 QString named(const CatalogueEntry& entry)
 {
     return QStringLiteral("%1 (%2)").arg(entry.key, entry.label);
@@ -103,7 +91,7 @@ QString cheatFileOf(const CatalogueEntry& entry, QString& error)
     const std::optional<MemoryMap> map = memoryMap(entry.console, window->layoutFamily(), StateLayout::A);
     if (!map) {
         error = QObject::tr("%1 is a %2 editor; cheats are exported from the Super Nintendo editors only")
-                    .arg(named(entry), consoleName(entry.console));
+                    .arg(named(entry), systemName(entry.console));
         return {};
     }
     return cheatFile(entry.label, windowCheats(*window, *map));
