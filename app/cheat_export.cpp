@@ -88,13 +88,12 @@ QString cheatFileOf(const CatalogueEntry& entry, QString& error)
     EditorDocument document;
     const std::unique_ptr<EditorWindow> window(entry.factory(document));
     setPrompter(&previous);
-    const std::optional<MemoryMap> map = memoryMap(entry.console, window->layoutFamily(), StateLayout::A);
-    if (!map) {
+    if (entry.console != Console::SuperNintendo) {
         error = QObject::tr("%1 is a %2 editor; cheats are exported from the Super Nintendo editors only")
                     .arg(named(entry), systemName(entry.console));
         return {};
     }
-    return cheatFile(entry.label, windowCheats(*window, *map));
+    return cheatFile(entry.label, windowCheats(*window, memoryMap(ClassicFormat::Zsnes)));
 }
 
 int exportCheats(const QString& key, const QStringList& arguments)

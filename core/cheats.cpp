@@ -10,29 +10,11 @@
 
 namespace varnolith {
 
-std::optional<quint32> MemoryMap::address(int position) const
+std::optional<QString> cheatCode(Console console, Location location, int value)
 {
-    for (const MemoryBlock& block : blocks)
-        if (position >= block.firstPosition && position <= block.lastPosition)
-            return block.firstAddress + quint32(position - block.firstPosition);
-    return std::nullopt;
-}
-
-QString MemoryMap::code(quint32 address, int value) const
-{
-    return QStringLiteral("%1%2")
-        .arg(address, addressDigits, 16, QLatin1Char('0'))
-        .arg(value, 2, 16, QLatin1Char('0'))
-        .toUpper();
-}
-
-std::optional<MemoryMap> memoryMap(Console console, LayoutFamily family, StateLayout)
-{
-    // The Super Nintendo editors read one emulator's files, which hold the 128 KiB
-    // of work RAM as one block from position 3092: bank 7E, then bank 7F without a gap.
-    if (console == Console::SuperNintendo && family == LayoutFamily::Single)
-        return MemoryMap{QStringLiteral("work RAM"), {{3092, 134163, 0x7E0000}}, 6};
-    return std::nullopt;
+    if (console != Console::SuperNintendo)
+        return std::nullopt;
+    return addressText(console, location) + QStringLiteral("%1").arg(value, 2, 16, QLatin1Char('0')).toUpper();
 }
 
 namespace {
@@ -110,12 +92,15 @@ void encode(Option& option, const Writes& writes, const MemoryMap& map, StateLay
             option.reason = QObject::tr("it writes %1, which is not a byte").arg(w.value);
             return;
         }
-        const std::optional<quint32> address = map.address(position);
-        if (!address) {
-            option.reason = QObject::tr("it writes at position %1, outside the %2").arg(position).arg(map.memory);
+        const std::optional<Location> location = map.locate(position);
+        const std::optional<QString> code = location ? cheatCode(map.console, *location, w.value) : std::nullopt;
+        if (!code) {
+            option.reason = QObject::tr("it writes at position %1, outside the %2")
+                                .arg(position)
+                                .arg(memoryName(Memory::WorkRam));
             return;
         }
-        codes << map.code(*address, w.value);
+        codes << *code;
     }
     option.code = codes.join(QLatin1Char('+'));
 }

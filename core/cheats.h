@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/memory.h"
 #include "core/state_layout.h"
 
 #include <QString>
@@ -10,33 +11,10 @@ namespace varnolith {
 
 class EditorWindow;
 
-// The consoles whose games the editors know.
-enum class Console { SuperNintendo, Nintendo, GameBoy, Genesis, GameBoyAdvance };
-
-// Where a state file holds the console's memory, as the addresses that memory
-// cheats name: blocks of positions (counted from 1, as in the editors), each
-// holding the bytes from its first address on.
-struct MemoryBlock {
-    int firstPosition;
-    int lastPosition;
-    quint32 firstAddress;
-};
-
-struct MemoryMap {
-    QString memory;  // what the blocks hold, for messages ("work RAM")
-    std::vector<MemoryBlock> blocks;
-    int addressDigits; // hexadecimal digits of an address in a code
-
-    // The address a position holds; nothing outside the blocks.
-    std::optional<quint32> address(int position) const;
-    // The code of one write: the address, then the value in two digits, in
-    // upper-case hexadecimal ("7F0053FF").
-    QString code(quint32 address, int value) const;
-};
-
-// The memory map of the files of one layout of a family of emulators on a
-// console; nothing where none is known.
-std::optional<MemoryMap> memoryMap(Console console, LayoutFamily family, StateLayout layout);
+// The code of one write in the form the console's cheat engines read, in
+// upper-case hexadecimal: Super Nintendo "7F0053FF" (address, value). Nothing for
+// a console without a known form.
+std::optional<QString> cheatCode(Console console, Location location, int value);
 
 // An option of an editor as a memory cheat: its description and its code, the
 // codes of its writes in order joined by "+".

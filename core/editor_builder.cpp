@@ -410,9 +410,23 @@ void EditorBuilder::confirmWith(const Confirmation& confirmation)
     window_->confirmation_ = confirmation;
 }
 
+void EditorBuilder::positionsOf(ClassicFormat format)
+{
+    window_->formats_ = {format, format};
+}
+
 void EditorBuilder::stateLayouts(LayoutFamily family)
 {
     window_->family_ = family;
+    if (family == LayoutFamily::Nintendo)
+        window_->formats_ = {ClassicFormat::Nesticle, ClassicFormat::Nesten};
+    else if (family == LayoutFamily::GameBoy)
+        window_->formats_ = {ClassicFormat::Rew, ClassicFormat::HelloGb};
+}
+
+void EditorBuilder::offMap(StateLayout layout, const std::vector<int>& positions)
+{
+    window_->offMap_[std::size_t(layout)].insert(positions.begin(), positions.end());
 }
 
 void EditorBuilder::messageOnCreation(const QString& text)

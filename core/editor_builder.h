@@ -138,7 +138,17 @@ public:
     void fileMenu(const std::vector<MenuCommand>& commands, ExitPlacement exit);
 
     void confirmWith(const Confirmation& confirmation);
+    // The old emulator whose state files the window's positions are positions of
+    // (both tables of a window whose commands choose the table). Two-layout
+    // editors name theirs with stateLayouts.
+    void positionsOf(ClassicFormat format);
+    // Two position tables, one per emulator of the family, told apart by the file
+    // name: Nintendo (Nesticle, NESten) or Game Boy (REW, helloGB).
     void stateLayouts(LayoutFamily family);
+    // Positions of one table that do not hold what its emulator's memory map says
+    // they hold (a slip in the game's table): they are written into the classic
+    // files only, never into a state of today's emulators or a cheat.
+    void offMap(StateLayout layout, const std::vector<int>& positions);
     // A window for `count` games at once: as many documents, each with its own
     // Load, Save and remembered path, sharing the one dialog. What is declared
     // after forDocument(n) belongs to document n: its Save writes those controls,

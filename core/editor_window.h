@@ -1,11 +1,14 @@
 #pragma once
 
 #include "core/child_window.h"
+#include "core/memory.h"
 #include "core/prompter.h"
 #include "core/state_layout.h"
 #include "core/steps.h"
 
+#include <array>
 #include <list>
+#include <set>
 #include <memory>
 #include <vector>
 
@@ -68,6 +71,15 @@ public:
     const QString& rememberedEnding() const { return held_.front().ending; }
     // The emulators whose files the window reads (stateLayouts).
     LayoutFamily layoutFamily() const { return family_; }
+    // The old emulator whose files a table's positions are positions of (nothing
+    // where the editor has not said).
+    std::optional<ClassicFormat> classicFormat(StateLayout layout = StateLayout::A) const
+    {
+        return formats_[std::size_t(layout)];
+    }
+    // Whether a position of a table is one that does not hold what its emulator's
+    // memory map says (EditorBuilder::offMap).
+    bool isOffMap(StateLayout layout, int position) const { return offMap_[std::size_t(layout)].contains(position); }
     const std::vector<std::unique_ptr<Step>>& steps() const { return steps_; }
     // Every file-open dialog the window holds, in the order declared: the one Load
     // uses (loadDialogName()) and any that no command uses, which never show.
@@ -147,6 +159,8 @@ private:
     QString filter_;
     QString dialogFileName_;
     LayoutFamily family_ = LayoutFamily::Single;
+    std::array<std::optional<ClassicFormat>, 2> formats_;
+    std::array<std::set<int>, 2> offMap_;
     std::vector<Routine> routines_;
     std::vector<Held> held_;
     Confirmation confirmation_ = Confirmation::message(QStringLiteral("File Saved!"));

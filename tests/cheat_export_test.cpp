@@ -145,17 +145,9 @@ private slots:
     {
         QFETCH(int, position);
         QFETCH(QString, code);
-        const std::optional<MemoryMap> map = memoryMap(Console::SuperNintendo, LayoutFamily::Single, StateLayout::A);
-        QVERIFY(map);
-        const std::optional<quint32> address = map->address(position);
-        QCOMPARE(address ? map->code(*address, 0x5A) : QString(), code);
-    }
-
-    void onlyTheSuperNintendoFilesHaveAMap()
-    {
-        for (Console console : {Console::Nintendo, Console::GameBoy, Console::Genesis, Console::GameBoyAdvance})
-            QVERIFY(!memoryMap(console, LayoutFamily::Single, StateLayout::A));
-        QVERIFY(!memoryMap(Console::SuperNintendo, LayoutFamily::Nintendo, StateLayout::B));
+        const MemoryMap& map = memoryMap(ClassicFormat::Zsnes);
+        const std::optional<Location> location = map.locate(position);
+        QCOMPARE(location ? cheatCode(map.console, *location, 0x5A).value_or(QString()) : QString(), code);
     }
 
     void aFileHoldsTheCheatsAndNamesWhatIsLeftOut()
@@ -163,7 +155,7 @@ private slots:
         ScriptedPrompter prompter;
         EditorDocument document;
         std::unique_ptr<EditorWindow> window(makeFixture(document));
-        const MemoryMap map = *memoryMap(Console::SuperNintendo, LayoutFamily::Single, StateLayout::A);
+        const MemoryMap& map = memoryMap(ClassicFormat::Zsnes);
         QCOMPARE(cheatFile("Fixture", windowCheats(*window, map)),
                  QString("# Fixture: the options of its Varnolith editor as memory cheats.\n"
                          "# Every cheat starts off; a cheat that is on is applied while the game runs.\n"

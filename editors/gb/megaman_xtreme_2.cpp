@@ -23,6 +23,9 @@ EditorWindow* makeMegaManXtreme2(EditorDocument& document)
     // always shown whole, so saving an untouched window writes back what was read.
     Frame counters = e.frame("", "Lives/Energy Capsules(X/Z)");
     counters.field("Text1", ab(8921, 8580), {.maxLength = 2}, "Lives");
+    // The helloGB lives sit 341 positions before the REW ones, not 339 as every
+    // other byte: that position is not the lives byte of the game's memory (C065).
+    e.offMap(StateLayout::B, {8580});
     Frame capsules = counters.row();
     capsules.field("Text2", ab(9063, 8724), {.maxLength = 1}, "Energy Capsules, box 1");
     capsules.field("Text3", ab(9062, 8723), {.maxLength = 1}, "Energy Capsules, box 2");

@@ -14,6 +14,7 @@ Frame oracleWindow(EditorBuilder& e)
 {
     e.menuBarCommands("Load", "Save", "Exit");
     e.dialog("CommonDialog1", "REW Files (*st?)|*st?");
+    e.positionsOf(ClassicFormat::Rew);
     e.confirmWith(Confirmation::message("!File Saved!"));
     return e.frame("", "");
 }
@@ -36,6 +37,9 @@ EditorWindow* makeZeldaOracleOfSeasons(EditorDocument& document)
             {.mode = ListChoice::Mode::ShownText, .editable = true, .text = "Ring Box"});
     f.cheat("Check7", "Enable Menu", {{10559, 4}});
     f.cheat("Check8", "Disable Menu", {{10559, 1}});
+    // The ring box byte lies at C6CB of the game's memory by these positions,
+    // where the game keeps its ring box level at C6C6: which is meant is not known.
+    e.offMap(StateLayout::A, {10559});
     // The menu byte is written by both boxes and then the ring box: the last write stays.
     e.writeOrder({"Check1", "Check2", "Check3", "Check4", "Check5", "Check6", "Check7", "Check8", "Combo1"});
     return e.build();

@@ -62,6 +62,7 @@ EditorWindow* makeRockmanExe(EditorDocument& document)
     EditorBuilder e(document, "Form64", "MegaMan Battle Network/Rockman EXE");
     e.menuBarCommands("Load", "Save", "Exit");
     e.dialog("CommonDialog1", "VGBA Files (*sta)|*sta");
+    e.positionsOf(ClassicFormat::Vgba);
     e.confirmWith(Confirmation::message("!File Saved!"));
 
     Frame stats = e.frame("Frame1", "Stats and Equipment");

@@ -32,7 +32,15 @@ EditorWindow* makeMegaManWilyWars(EditorDocument& document)
 {
     EditorBuilder e(document, "Form29", "MM:The Wily Wars v1.5");
     e.dialog("CommonDialog1", "Genecyst Files (*gs?)|*gs?");
+    e.positionsOf(ClassicFormat::Genecyst);
     e.confirmWith(Confirmation::label("Label1"));
+    // The weapon bytes are the first (high) bytes of 16-bit words whose value the
+    // game keeps in the second: written where the Genecyst table has them, but never
+    // into other emulators' memory by address.
+    std::vector<int> weaponBytes;
+    for (int position = 61369; position <= 61487; ++position)
+        weaponBytes.push_back(position);
+    e.offMap(StateLayout::A, weaponBytes);
 
     Frame lives = e.frame("Frame1", "Lives(MM1,2,3,WT)");
     lives.field("Text1", 61362, {}, "Lives");

@@ -15,6 +15,7 @@ EditorWindow* makeRockmanX3Pirate(EditorDocument& document)
     EditorBuilder e(document, "Form61", "Rockman X3 v2.0");
     e.menuBarCommands("Load", "Save", "Exit");
     e.dialog("CommonDialog1", "Genecyst Files (*gs?)|*gs?");
+    e.positionsOf(ClassicFormat::Genecyst);
     e.confirmWith(Confirmation::message("!File Saved!"));
 
     Frame weapons = e.frame("Frame1", "Weapons");

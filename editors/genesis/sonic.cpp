@@ -14,6 +14,7 @@ EditorWindow* makeSonic(EditorDocument& document, const QString& windowName, con
 {
     EditorBuilder e(document, windowName, caption);
     e.dialog("CommonDialog1", "GS0 Files (*gs?)|*gs?");
+    e.positionsOf(ClassicFormat::Genecyst);
     e.confirmWith(Confirmation::label("Label1"));
 
     Frame options = e.frame("Frame1", "Options");

@@ -47,6 +47,7 @@ EditorWindow* makeDbz(EditorDocument& document, const QString& windowName, const
     EditorBuilder e(document, windowName, caption);
     e.menuBarCommands("Load", "Save", "Exit");
     e.dialog("CommonDialog1", "FWNES Files (*rt?)|*rt?");
+    e.positionsOf(ClassicFormat::Fwnes);
     e.confirmWith(Confirmation::message("!File Saved!"));
     Frame frame = e.frame("Frame1", frameCaption);
     for (int k = 1; k <= characters; ++k)

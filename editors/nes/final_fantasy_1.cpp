@@ -36,6 +36,7 @@ EditorWindow* makeFinalFantasy1(EditorDocument& document)
     EditorBuilder e(document, "Form75", "Final Fantasy 1");
     e.menuBarCommands("Load", "Save", "Exit");
     e.dialog("CommonDialog1", "Nesticle Files (*.st?)|*.st?");
+    e.positionsOf(ClassicFormat::Nesticle);
     e.confirmWith(Confirmation::message("!File Saved!"));
 
     Frame stats = e.frame("Frame1", "Max Character Stats");

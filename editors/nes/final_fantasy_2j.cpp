@@ -43,6 +43,7 @@ EditorWindow* makeFinalFantasy2Japanese(EditorDocument& document)
 {
     EditorBuilder e(document, "Form47", "Final Fantasy 2(Jap) v2.0");
     e.dialog("CommonDialog1", "Nesticle Files (*st?)|*st?");
+    e.positionsOf(ClassicFormat::Nesticle);
     e.confirmWith(Confirmation::label("Label1"));
 
     Frame options = e.frame("Frame2", "Options");

@@ -149,6 +149,9 @@ EditorWindow* makeMegaMan6Nes(EditorDocument& document)
     // Kept as the game's table has it: the one position that is not 8163 apart
     // (1716 + 8163 would be 9879).
     refills.cheat("Check10", "Adapt Icon", {{ab(9897, 1716), full}});
+    // So its Nesticle position holds no byte the game's memory has at that place;
+    // the NESten one ($0696) does.
+    e.offMap(StateLayout::A, {9897});
 
     e.writeOrder({"Check13", "Check1", "Check2", "Check3", "Check4", "Check6", "Check5", "Check7", "Check8",
                   "Check9", "Check12", "Check11", "Check10"});

@@ -21,6 +21,7 @@ EditorWindow* makeZelda2(EditorDocument& document)
 {
     EditorBuilder e(document, "Form33", "Zelda 2: Adventure of Link v1.5");
     e.dialog("CommonDialog1", "Nesticle Files (*st?)|*st?");
+    e.positionsOf(ClassicFormat::Nesticle);
     e.confirmWith(Confirmation::label("Label1"));
 
     Frame options = e.frame("Frame1", "Options");

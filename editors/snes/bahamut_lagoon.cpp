@@ -73,6 +73,7 @@ EditorWindow* makeBahamutLagoon(EditorDocument& document)
 {
     EditorBuilder e(document, "Form23", "Bahamut Lagoon v1.5");
     e.dialog("CommonDialog1", "ZSNES Files (*zs?)|*zs?");
+    e.positionsOf(ClassicFormat::Zsnes);
     e.confirmWith(Confirmation::label("Label1"));
 
     Frame battle = e.frame("Frame1", "In-Battle");

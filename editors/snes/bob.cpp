@@ -36,6 +36,7 @@ EditorWindow* makeBob(EditorDocument& document)
 {
     EditorBuilder e(document, "Form26", "B.O.B v2.0");
     e.dialog("CommonDialog1", "ZSNES Files (*.zs?)|*.zs?");
+    e.positionsOf(ClassicFormat::Zsnes);
     e.confirmWith(Confirmation::label("Label1"));
 
     Frame weaponFrame = e.frame("Frame1", "Weapons/ReFills");

@@ -46,6 +46,7 @@ EditorWindow* makeBreathOfFire1(EditorDocument& document)
     EditorBuilder e(document, "Form56", "Breath of Fire 1 v2.0");
     e.menuBarCommands("Load", "Save", "Exit");
     e.dialog("CommonDialog1", "ZSNES Files (*zs?)|*zs?");
+    e.positionsOf(ClassicFormat::Zsnes);
     e.confirmWith(Confirmation::message("!File Saved!"));
 
     Frame stats = e.frame("Frame1", "");

@@ -216,6 +216,7 @@ EditorWindow* makeBreathOfFire2(EditorDocument& document)
     EditorBuilder e(document, "Form58", "Breath of Fire 2 v2.0");
     e.menuBarCommands("Load", "Save", "Exit");
     e.dialog("CommonDialog1", "ZSNES Files (*zs?)|*zs?");
+    e.positionsOf(ClassicFormat::Zsnes);
     e.confirmWith(Confirmation::message("!File Saved!"));
     auto state = std::make_shared<WindowState>();
 

@@ -30,6 +30,7 @@ EditorWindow* makeBsZelda(EditorDocument& document)
     EditorBuilder e(document, "Form51", "BS Zelda - FINAL");
     e.fileMenu();
     e.dialog("CommonDialog1", "ZSNES Files (*.zs?)|*zs?");
+    e.positionsOf(ClassicFormat::Zsnes);
     e.confirmWith(Confirmation::messageWhileOpen("!File Saved!"));
 
     Frame items = e.frame("Frame1", "");

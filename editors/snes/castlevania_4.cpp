@@ -11,6 +11,7 @@ EditorWindow* makeCastlevania4(EditorDocument& document)
     EditorBuilder e(document, "Form55", "Castlevania 4");
     e.fileMenu();
     e.dialog("CommonDialog1", "ZSNES Files (*zs?)|*zs?");
+    e.positionsOf(ClassicFormat::Zsnes);
     e.confirmWith(Confirmation::message("!File Saved!"));
 
     Frame cheats = e.frame("Frame1", "");

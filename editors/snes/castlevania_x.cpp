@@ -17,6 +17,7 @@ EditorWindow* makeCastlevaniaX(EditorDocument& document)
 {
     EditorBuilder e(document, "Form27", "Castlevania X v1.5");
     e.dialog("CommonDialog1", "ZSNES Files (*zs?)|*zs?");
+    e.positionsOf(ClassicFormat::Zsnes);
     e.confirmWith(Confirmation::label("Label1"));
 
     Frame options = e.frame("Frame1", "Options");

@@ -61,6 +61,7 @@ EditorWindow* makeChronoTrigger(EditorDocument& document)
 {
     EditorBuilder e(document, "Form31", "Chrono Trigger v1.5");
     e.dialog("CommonDialog1", "ZSNES Files (*zs?)|*zs?");
+    e.positionsOf(ClassicFormat::Zsnes);
     e.confirmWith(Confirmation::label("Label1"));
 
     Frame stats = e.frame("Frame1", "Stats");

@@ -15,6 +15,7 @@ Frame donkeyKongWindow(EditorBuilder& e)
 {
     e.fileMenu();
     e.dialog("CommonDialog1", "ZSNES Files (*zs?)|*zs?");
+    e.positionsOf(ClassicFormat::Zsnes);
     e.confirmWith(Confirmation::message("!File Saved!"));
     return e.frame("Frame1", "");
 }

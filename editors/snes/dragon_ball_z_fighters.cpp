@@ -34,6 +34,7 @@ EditorWindow* makeButoden(EditorDocument& document, const ButodenTable& t)
     EditorBuilder e(document, t.window, t.caption);
     e.menuBarCommands("Load", "Save", "Exit");
     e.dialog("CommonDialog1", "ZSNES Files (*.zs?)|*.zs?");
+    e.positionsOf(ClassicFormat::Zsnes);
     e.confirmWith(Confirmation::message("!File Saved!"));
 
     const auto maxHealth = [](int h) { return twoBytes(h, 44, 1); }; // 300
@@ -71,6 +72,7 @@ EditorWindow* makeDbzHyperDimension(EditorDocument& document)
 {
     EditorBuilder e(document, "Form32", "DBZ: Hyper Dimension v1.5");
     e.dialog("CommonDialog1", "ZSNES Files (*zs?)|*zs?");
+    e.positionsOf(ClassicFormat::Zsnes);
     e.confirmWith(Confirmation::label("Label1"));
 
     // The players' energy values lie 256 positions apart.
@@ -106,6 +108,7 @@ EditorWindow* makeDbzGokuden(EditorDocument& document)
 {
     EditorBuilder e(document, "Form68", "Dragon Ball Z: Gokuden 1 and 2");
     e.dialog("CommonDialog1", "ZSNES Files (*.zs?)|*.zs?");
+    e.positionsOf(ClassicFormat::Zsnes);
     e.confirmWith(Confirmation::message("!File Saved!"));
     e.documents(2);
 

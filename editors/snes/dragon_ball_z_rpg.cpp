@@ -117,6 +117,7 @@ EditorWindow* makeDragonBallZRpg(EditorDocument& document)
 {
     EditorBuilder e(document, "Form24", "Dragon Ball Z: Legend Of The Super Saiyan v2.0");
     e.dialog("CommonDialog1", "ZSNES Files (*.zs?)|*.zst");
+    e.positionsOf(ClassicFormat::Zsnes);
     e.confirmWith(Confirmation::label("Label2"));
     e.messageOnCreation("Pick the position of the character you want to edit!!");
 

@@ -38,6 +38,7 @@ EditorWindow* makeFinalFantasy2(EditorDocument& document)
 {
     EditorBuilder e(document, "Form48", "Final Fantasy 2 v2.0");
     e.dialog("CommonDialog1", "ZSNES Files (*zs?)|*zs?");
+    e.positionsOf(ClassicFormat::Zsnes);
     e.confirmWith(Confirmation::label("Label1"));
 
     // Carried from Load to Save, never shown.

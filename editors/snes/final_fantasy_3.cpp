@@ -53,6 +53,7 @@ EditorWindow* makeFinalFantasy3(EditorDocument& document)
 {
     EditorBuilder e(document, "Form45", "Final Fantasy 3 v2.0");
     e.dialog("CommonDialog1", "ZSNES Files (*zs?)|*zs?");
+    e.positionsOf(ClassicFormat::Zsnes);
     e.confirmWith(Confirmation::label("Label1"));
 
     Frame stats = e.frame("Frame1", "Character Stats");

@@ -57,6 +57,7 @@ EditorWindow* makeFinalFantasy5(EditorDocument& document)
 {
     EditorBuilder e(document, "Form46", "Final Fantasy 5 v2.0");
     e.dialog("CommonDialog1", "ZSNES Files (*zs?)|*zs?");
+    e.positionsOf(ClassicFormat::Zsnes);
     e.confirmWith(Confirmation::label("Label1"));
 
     Frame stats = e.frame("Frame1", "Character Stats");

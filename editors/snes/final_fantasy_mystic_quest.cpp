@@ -45,6 +45,7 @@ EditorWindow* makeFinalFantasyMysticQuest(EditorDocument& document)
 {
     EditorBuilder e(document, "Form44", "Final Fantasy Mystic Quest v1.0");
     e.dialog("CommonDialog1", "ZSNES Files (*zs?)|*zs?");
+    e.positionsOf(ClassicFormat::Zsnes);
     e.confirmWith(Confirmation::label("Label1"));
 
     Frame options = e.frame("Frame1", "Options");

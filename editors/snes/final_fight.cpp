@@ -10,6 +10,7 @@ EditorWindow* makeFinalFight(EditorDocument& document)
 {
     EditorBuilder e(document, "Form40", "Final Fight v1.0");
     e.dialog("CommonDialog1", "ZSNES Files (*zs?)|*zs?");
+    e.positionsOf(ClassicFormat::Zsnes);
     e.confirmWith(Confirmation::label("Label1"));
 
     Frame options = e.frame("Frame1", "Options");

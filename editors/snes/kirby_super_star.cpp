@@ -83,6 +83,7 @@ EditorWindow* makeKirbysSuperStar(EditorDocument& document)
     EditorBuilder e(document, "Form35", "Kirby's Super Star v1.5");
     e.menuBarCommands("&Load", "&Save");
     e.dialog("CommonDialog1", "ZSNES Files (*zs?)|*zs?");
+    e.positionsOf(ClassicFormat::Zsnes);
     e.confirmWith(Confirmation::message("File Saved!", "File Saved!"));
 
     Frame options = e.frame("", "Options");

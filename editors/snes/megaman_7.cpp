@@ -60,6 +60,7 @@ EditorWindow* makeMegaMan7(EditorDocument& document)
     // Load uses the second dialog; the first is held by the window and used by no command.
     e.extraDialog("CommonDialog1", "ZST Files (*.zs?)|*.zs?");
     e.dialog("CommonDialog2", "ZSNES Files (*.zs?)|*.zs?");
+    e.positionsOf(ClassicFormat::Zsnes);
     e.confirmWith(Confirmation::label("Label1"));
 
     Frame lives = e.frame("", "Lives");

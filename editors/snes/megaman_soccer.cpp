@@ -14,6 +14,7 @@ EditorWindow* makeMegaManSoccer(EditorDocument& document)
     EditorBuilder e(document, "Form63", "MegaMan Soccer");
     e.menuBarCommands("Load", "Save", "Exit");
     e.dialog("CommonDialog1", "ZSNES Files (*zs?)|*zs?");
+    e.positionsOf(ClassicFormat::Zsnes);
     e.confirmWith(Confirmation::message("!File Saved!"));
 
     const int wily = 20;

@@ -26,6 +26,7 @@ EditorWindow* makeMegaManX(EditorDocument& document)
 {
     EditorBuilder e(document, "Form3", "MegaMan X v2.0");
     e.dialog("cmd", "ZSNES Files (*.zs?)|*.zs?");
+    e.positionsOf(ClassicFormat::Zsnes);
     e.confirmWith(Confirmation::label("Label1"));
 
     Frame lives = e.frame("", "Lives");

@@ -27,6 +27,7 @@ EditorWindow* makeMegaManX2(EditorDocument& document)
 {
     EditorBuilder e(document, "Form8", "MegaMan X2 v2.0");
     e.dialog("CommonDialog1", "ZSNES Files (*.zs?)|*.zs?");
+    e.positionsOf(ClassicFormat::Zsnes);
     e.extraDialog("CommonDialog2"); // held by the window, used by no command
     e.confirmWith(Confirmation::label("Label1"));
 

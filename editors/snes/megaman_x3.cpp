@@ -30,6 +30,7 @@ EditorWindow* makeMegaManX3(EditorDocument& document)
 {
     EditorBuilder e(document, "Form9", "MegaMan X3 v2.0");
     e.dialog("CommonDialog1", "ZSNES Files (*.zs?)|*.zs?");
+    e.positionsOf(ClassicFormat::Zsnes);
     e.extraDialog("CommonDialog2"); // held by the window, used by no command
     e.confirmWith(Confirmation::label("Label1"));
 

@@ -31,6 +31,7 @@ EditorWindow* makeRockmanAndForte(EditorDocument& document)
 {
     EditorBuilder e(document, "Form7", "Rockman & Forte v1.5");
     e.dialog("CommonDialog1", "ZSNES Files (*.zs?)|*.zs?");
+    e.positionsOf(ClassicFormat::Zsnes);
     e.confirmWith(Confirmation::label("Label1"));
 
     Frame lives = e.frame("", "Lives");

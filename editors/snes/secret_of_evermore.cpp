@@ -33,6 +33,7 @@ EditorWindow* makeSecretOfEvermore(EditorDocument& document)
 {
     EditorBuilder e(document, "Form25", "Secret of Evermore v1.5");
     e.dialog("CommonDialog1", "ZSNES Files (*.zs?)|*.zs?");
+    e.positionsOf(ClassicFormat::Zsnes);
     e.confirmWith(Confirmation::label("Label1"));
 
     Frame boy = e.frame("", "The Boy");

@@ -101,6 +101,7 @@ EditorWindow* makeSecretOfMana(EditorDocument& document)
     EditorBuilder e(document, "Form62", "Secret of Mana v2.0");
     e.menuBarCommands("Load", "Save", "Exit");
     e.dialog("CommonDialog1", "ZSNES Files (*zs?)|*zs?");
+    e.positionsOf(ClassicFormat::Zsnes);
     e.confirmWith(Confirmation::message("!File Saved!"));
 
     Frame characters = e.frame("", "Character Stats and Magic");

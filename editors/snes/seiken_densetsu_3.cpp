@@ -109,6 +109,7 @@ EditorWindow* makeSeikenDensetsu3(EditorDocument& document)
     EditorBuilder e(document, "Form60", "Seiken Densetsu 3 v2.0");
     e.menuBarCommands("Load", "Save", "Exit");
     e.dialog("CommonDialog1", "ZSNES Files (*zs?)|*zs?");
+    e.positionsOf(ClassicFormat::Zsnes);
     e.confirmWith(Confirmation::message("!File Saved!"));
 
     Frame options = e.frame("", "");

@@ -63,6 +63,7 @@ EditorWindow* makeStarOcean(EditorDocument& document)
     EditorBuilder e(document, "Form72", "Star Ocean");
     e.menuBarCommands("Load", "Save", "Exit");
     e.dialog("CommonDialog1", "ZSNES Files (*.zs?)|*.zs?");
+    e.positionsOf(ClassicFormat::Zsnes);
     e.confirmWith(Confirmation::message("!File Saved!"));
 
     Frame characters = e.frame("", "Character Stats");

@@ -36,6 +36,7 @@ EditorWindow* makeSuperMarioRpg(EditorDocument& document)
 {
     EditorBuilder e(document, "Form36", "Super Mario RPG v1.5");
     e.dialog("CommonDialog1", "ZSNES Files (*zs?)|*zs?");
+    e.positionsOf(ClassicFormat::Zsnes);
     e.confirmWith(Confirmation::label("Label1"));
 
     Frame options = e.frame("", "Options");

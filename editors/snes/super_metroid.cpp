@@ -12,6 +12,7 @@ EditorWindow* makeSuperMetroid(EditorDocument& document)
 {
     EditorBuilder e(document, "Form22", "Super Metroid v1.5");
     e.dialog("CommonDialog1", "ZSNES Files (*.zs?)|*.zs?");
+    e.positionsOf(ClassicFormat::Zsnes);
     e.confirmWith(Confirmation::label("Label1"));
 
     Frame map = e.frame("", "Map Diagrams");

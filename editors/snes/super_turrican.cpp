@@ -14,6 +14,7 @@ EditorWindow* makeSuperTurrican(EditorDocument& document)
 {
     EditorBuilder e(document, "Form20", "Super Turrican 1/2");
     e.dialog("CommonDialog", "ZSNES Files (*zs?)|*zs?");
+    e.positionsOf(ClassicFormat::Zsnes);
     e.confirmWith(Confirmation::message("File Saved!"));
     e.layoutsByCommand();
     e.fileMenu({MenuCommand::load("load1", "Load #1", 1), MenuCommand::load("load2", "Load #2", 2),

@@ -81,6 +81,7 @@ EditorWindow* makeTalesOfPhantasia(EditorDocument& document)
     EditorBuilder e(document, "Form59", "Tales of Phantasia v2.0");
     e.menuBarCommands("Load", "Save", "Exit");
     e.dialog("CommonDialog1", "ZSNES Files (*zs?)|*zs?");
+    e.positionsOf(ClassicFormat::Zsnes);
     e.confirmWith(Confirmation::message("!File Saved!"));
 
     Frame stats = e.frame("", "Character Stats");

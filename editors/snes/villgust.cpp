@@ -42,6 +42,7 @@ EditorWindow* makeVillgust(EditorDocument& document)
     EditorBuilder e(document, "Form57", "Villgust v1.5");
     e.menuBarCommands("Load", "Save", "Exit");
     e.dialog("CommonDialog1", "ZSNES Files (*zs?)|*zs?");
+    e.positionsOf(ClassicFormat::Zsnes);
     e.confirmWith(Confirmation::message("!File Saved!"));
 
     Frame boxes = e.frame("", "");

@@ -30,6 +30,7 @@ EditorWindow* makeZelda3(EditorDocument& document)
 {
     EditorBuilder e(document, "Form21", "Zelda 3: A Link to the Past v2.0");
     e.dialog("CommonDialog1", "ZSNES Files (*.zs?)|*.zs?");
+    e.positionsOf(ClassicFormat::Zsnes);
     e.confirmWith(Confirmation::label("Label4"));
 
     Frame items = e.frame("", "Items");

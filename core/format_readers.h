@@ -1,0 +1,30 @@
+#pragma once
+
+// The readers of the state formats and layers Varnolith knows (see formats.h for
+// what each answers). formats.cpp tries them in the order of layerReaders() and
+// coreReaders().
+
+#include "core/formats.h"
+
+namespace varnolith::formats {
+
+// Containers.
+std::optional<Peeled> readGzip(const QByteArray& bytes, QString* error);        // gzip member (snes9x, Mednafen)
+std::optional<Peeled> readRzip(const QByteArray& bytes, QString* error);        // RetroArch's compressed chunks
+std::optional<Peeled> readRastate(const QByteArray& bytes, QString* error);     // RetroArch's blocks
+std::optional<Peeled> readBst(const QByteArray& bytes, QString* error);         // bsnes v115's own .bst
+std::optional<Peeled> readFceuxFile(const QByteArray& bytes, QString* error);   // FCEUX's FCSX header and body
+std::optional<Peeled> readMgbaPicture(const QByteArray& bytes, QString* error); // mGBA's PNG with the state inside
+std::optional<Peeled> readUnsupported(const QByteArray& bytes, QString* error); // archives and the like, refused
+
+// Emulators' state data.
+std::optional<CoreState> readSnes9x(const QByteArray& data, QString* error);
+std::optional<CoreState> readBsnesMercury(const QByteArray& data, QString* error);
+std::optional<CoreState> readBsnes115(const QByteArray& data, QString* error);
+std::optional<CoreState> readNestopia(const QByteArray& data, QString* error);
+std::optional<CoreState> readFceux(const QByteArray& data, QString* error);
+std::optional<CoreState> readGambatte(const QByteArray& data, QString* error);
+std::optional<CoreState> readMgba(const QByteArray& data, QString* error);
+std::optional<CoreState> readMednafen(const QByteArray& data, QString* error);
+
+}

@@ -1,0 +1,128 @@
+#pragma once
+
+#include "core/memory.h"
+
+#include <QByteArray>
+#include <QString>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace varnolith {
+
+// The largest state file Varnolith opens, and the most that the layers of one
+// file may unpack to. No state of these consoles comes near it.
+inline constexpr qsizetype largestStateFile = 64 * 1024 * 1024;
+
+// A container around an emulator's state data, as found in a file: gzip,
+// RetroArch's RZIP chunks or RASTATE blocks, a run-length coding, ... It keeps
+// what it needs to make the same container around changed data: its headers,
+// its settings, the other blocks it holds, byte for byte.
+class Layer {
+public:
+    virtual ~Layer() = default;
+    // What it is, for messages and tests ("gzip", "RZIP", "RASTATE").
+    virtual QString name() const = 0;
+    // The program that wraps other emulators' data in it ("RetroArch"), for the
+    // user's line ("... in a RetroArch file"); empty when it is the emulator's own.
+    virtual QString program() const { return {}; }
+    // Whether it compresses what it holds (the user's line says "compressed").
+    virtual bool compresses() const { return false; }
+    // The container around `inner`, made as the one read was. Nothing, with
+    // `error` set, when it cannot be made.
+    virtual std::optional<QByteArray> wrap(const QByteArray& inner, QString* error) const = 0;
+};
+
+// Where one of the console's memories lies in an emulator's state data.
+struct MemorySpan {
+    qsizetype offset;
+    qsizetype size;
+};
+
+// What an emulator's state data is: who wrote it, for which console, and where it
+// keeps the console's memories (only those it holds).
+struct CoreState {
+    QString format; // "snes9x state", "bsnes-mercury state"
+    Console console;
+    std::map<Memory, MemorySpan> memories;
+};
+
+// A reader of one kind of emulator state data. It answers
+//  - nothing with `error` empty: the data is not of its kind;
+//  - nothing with `error` set: the data is of its kind but damaged, or of a
+//    version or shape whose memory cannot be placed for sure (the reason);
+//  - the state: the data is of its kind and every span lies inside it.
+using CoreReader = std::optional<CoreState> (*)(const QByteArray& data, QString* error);
+
+// What a layer reader found: the layer, what it holds, and, where the layer
+// belongs to one emulator, the reader of that emulator's data (the others are
+// not tried on it).
+struct Peeled {
+    std::unique_ptr<Layer> layer;
+    QByteArray inner;
+    CoreReader reader = nullptr;
+};
+
+// A reader of one kind of layer. It answers as a CoreReader does: nothing with
+// `error` empty when the bytes do not start as its layer does, nothing with
+// `error` set when they do but the layer is damaged or of a kind Varnolith does
+// not write back, else the layer and what it holds. It never unpacks more than
+// largestStateFile bytes.
+using LayerReader = std::optional<Peeled> (*)(const QByteArray& bytes, QString* error);
+
+// A state file of today's emulators, read through its layers.
+struct LayeredState {
+    std::vector<std::unique_ptr<Layer>> layers; // outermost first
+    QByteArray data;                            // the emulator's state data inside them
+    CoreState core;
+
+    // What the user is told was recognised: "snes9x state in a RetroArch file,
+    // compressed".
+    QString description() const;
+    // The layer names outermost first, then the format ("RZIP / RASTATE / snes9x state").
+    QString structure() const;
+    // The file's bytes with `data` in place of the data read, in the same layers.
+    std::optional<QByteArray> encode(const QByteArray& data, QString* error) const;
+};
+
+// What a file's content was recognised as.
+struct Recognition {
+    enum class Kind {
+        // Not a format of today's emulators: the editors' own positions apply as
+        // they are. `classic` names the old emulator whose file it is, where its
+        // content shows it.
+        Classic,
+        // A state of today's emulators (`state`).
+        Today,
+        // Of a known kind, but damaged, or not one that can be written back:
+        // `found` says what it looked like, `reason` why it cannot be used.
+        Refused,
+    };
+    Kind kind = Kind::Classic;
+    std::optional<ClassicFormat> classic;
+    std::shared_ptr<const LayeredState> state;
+    QString found;
+    QString reason;
+};
+
+// Recognises a file by its content, never by its name: peels every layer it
+// knows, from the outside in, then reads the emulator's data inside.
+Recognition recognise(const QByteArray& file);
+
+// The layer and data readers Varnolith knows, in the order they are tried.
+const std::vector<LayerReader>& layerReaders();
+const std::vector<CoreReader>& coreReaders();
+
+// Little- and big-endian numbers in byte arrays, for the format readers. Reading
+// past the end gives nothing.
+std::optional<quint32> le32(const QByteArray& bytes, qsizetype at);
+std::optional<quint64> le64(const QByteArray& bytes, qsizetype at);
+std::optional<quint32> be32(const QByteArray& bytes, qsizetype at);
+std::optional<quint32> be24(const QByteArray& bytes, qsizetype at);
+void putLe32(QByteArray& bytes, qsizetype at, quint32 value);
+void putLe64(QByteArray& bytes, qsizetype at, quint64 value);
+void putBe32(QByteArray& bytes, qsizetype at, quint32 value);
+QByteArray le32Bytes(quint32 value);
+
+}
