@@ -49,11 +49,23 @@ void EditorWindow::save()
 
 void EditorWindow::loadRoutine(int number)
 {
+    loadWith(number, std::nullopt);
+}
+
+void EditorWindow::openFile(const QString& path)
+{
+    loadWith(1, path);
+}
+
+void EditorWindow::loadWith(int number, const std::optional<QString>& preset)
+{
     const Routine& routine = routines_.at(number - 1);
     Held& held = held_[routine.document];
     QString& path = held.document->rememberedPath;
     // The dialog opens at this document's file, or at the file last chosen in it.
-    const auto chosen = prompter().chooseFile(this, dialogName_, filter_, path.isEmpty() ? dialogFileName_ : path);
+    const auto chosen = preset ? preset
+                               : prompter().chooseFile(this, dialogName_, filter_,
+                                                       path.isEmpty() ? dialogFileName_ : path);
     // A cancelled dialog keeps the file name it had: the file last confirmed in it
     // (for this document, where the window has several and shares the dialog).
     if (chosen) {

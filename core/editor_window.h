@@ -115,6 +115,10 @@ public slots:
     void save();
     void loadRoutine(int routine);
     void saveRoutine(int routine);
+    // Load of the first routine with `path` as if the user had chosen it in the
+    // dialog (a file given on the command line, dropped on the window or chosen
+    // from the recent files).
+    void openFile(const QString& path);
 
 signals:
     // A Save has written every byte of its plan.
@@ -142,6 +146,8 @@ private:
     };
 
     void holdDocuments(int count);
+    // Load of a routine with the file chosen in its dialog, or given (`preset`).
+    void loadWith(int routine, const std::optional<QString>& preset);
     void chooseLayoutsByCommand();
     bool runs(const Step& step, int routine) const { return step.routine() == 0 || step.routine() == routine; }
 
