@@ -89,8 +89,10 @@ void EditorWindow::loadWith(int number, const std::optional<QString>& preset)
             return;
         }
     }
-    if (layout && !path.isEmpty())
+    if (layout && !path.isEmpty()) {
         readFile(path, *layout, number);
+        emit loaded(path);
+    }
 }
 
 std::optional<StateLayout> EditorWindow::saveLayout(int number) const

@@ -123,6 +123,8 @@ public slots:
 signals:
     // A Save has written every byte of its plan.
     void saved();
+    // A Load has read `path` (the first routine's file or another's).
+    void loaded(const QString& path);
 
 private:
     friend class EditorBuilder;

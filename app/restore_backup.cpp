@@ -1,0 +1,7 @@
+#include "app/restore_backup.h"
+
+namespace varnolith {
+
+void restoreBackup(QWidget*) {}
+
+}
