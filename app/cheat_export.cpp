@@ -27,9 +27,20 @@ QString named(const CatalogueEntry& entry)
     return QStringLiteral("%1 (%2)").arg(entry.key, entry.label);
 }
 
-int fail(const QString& message)
+// The game of an entry as its cheat file names it: "Chrono Trigger (Super Nintendo)".
+QString gameOf(const CatalogueEntry& entry)
+{
+    return QStringLiteral("%1 (%2)").arg(entry.label, systemName(entry.console));
+}
+
+void tell(const QString& message)
 {
     std::fprintf(stderr, "varnolith: %s\n", qPrintable(message));
+}
+
+int fail(const QString& message)
+{
+    tell(message);
     return 1;
 }
 
@@ -49,19 +60,26 @@ bool writeStandardOutput(const QString& text)
         && std::fflush(stdout) == 0;
 }
 
+int cannotWriteStandardOutput()
+{
+    return fail(QObject::tr("cannot write to standard output"));
+}
+
 int exportAll(const QString& folder)
 {
     if (!QDir().mkpath(folder))
         return fail(QObject::tr("cannot make the folder %1; nothing was exported").arg(folder));
     for (const CatalogueEntry& entry : catalogueEntries()) {
-        QString error;
-        const QString text = cheatFileOf(entry, error);
-        if (text.isEmpty())
-            continue; // no editor, or no memory map for its files
+        const EntryCheats cheats = entryCheats(entry);
+        if (!cheats.whyNone.isEmpty()) {
+            tell(QObject::tr("skipped %1: %2").arg(named(entry), cheats.whyNone));
+            continue;
+        }
         const QString path = QDir(folder).filePath(cheatFileName(entry));
-        if (!writeFile(path, text, error))
+        if (QString error; !writeFile(path, cheatFile(gameOf(entry), cheats.list), error))
             return fail(QObject::tr("cannot write %1: %2").arg(path, error));
-        std::printf("%s\n", qPrintable(QDir::toNativeSeparators(path)));
+        if (!writeStandardOutput(QDir::toNativeSeparators(path) + QLatin1Char('\n')))
+            return cannotWriteStandardOutput();
     }
     return 0;
 }
@@ -70,30 +88,57 @@ int exportAll(const QString& folder)
 
 QString cheatFileName(const CatalogueEntry& entry)
 {
-    QString name = entry.label;
-    for (QChar c : QStringLiteral("/\\:*?\"<>|"))
-        name.replace(c, QStringLiteral(" - "));
-    return name.simplified() + QStringLiteral(".cht");
+    const auto fileName = [](QString name) {
+        for (QChar c : QStringLiteral("/\\:*?\"<>|"))
+            name.replace(c, QStringLiteral(" - "));
+        return name.simplified();
+    };
+    const QString name = fileName(entry.label);
+    // Editors of two systems may have one name ("MegaMan 2"); their files name
+    // the system as well, so that one does not replace the other.
+    for (const CatalogueEntry& other : catalogueEntries())
+        if (other.key != entry.key && other.factory && fileName(other.label).compare(name, Qt::CaseInsensitive) == 0)
+            return QStringLiteral("%1 (%2).cht").arg(name, systemName(entry.console));
+    return name + QStringLiteral(".cht");
 }
 
-QString cheatFileOf(const CatalogueEntry& entry, QString& error)
+EntryCheats entryCheats(const CatalogueEntry& entry)
 {
-    if (!entry.factory) {
-        error = QObject::tr("%1 opens no editor").arg(named(entry));
-        return {};
-    }
+    if (!entry.factory)
+        return {{}, QObject::tr("it opens no editor")};
     Prompter& previous = prompter();
     Silent silent;
     setPrompter(&silent);
     EditorDocument document;
     const std::unique_ptr<EditorWindow> window(entry.factory(document));
     setPrompter(&previous);
-    if (entry.console != Console::SuperNintendo) {
-        error = QObject::tr("%1 is a %2 editor; cheats are exported from the Super Nintendo editors only")
-                    .arg(named(entry), systemName(entry.console));
+    const std::optional<ClassicFormat> format = window->classicFormat(StateLayout::A);
+    if (!format)
+        return {{}, QObject::tr("it does not say which emulator's state files its positions belong to")};
+    const MemoryMap& map = memoryMap(*format);
+    if (map.blocks.empty())
+        return {{},
+                QObject::tr("its positions are those of %1 state files, and %2").arg(emulatorName(*format), map.whyNone)};
+    if (const QString why = whyNoCheatForm(map.console); !why.isEmpty())
+        return {{}, why};
+    EntryCheats cheats{windowCheats(*window, map), {}};
+    if (cheats.list.cheats.empty()) {
+        QStringList leftOut;
+        for (const LeftOutOption& o : cheats.list.leftOut)
+            leftOut << QStringLiteral("\"%1\": %2").arg(o.description, o.reason);
+        cheats.whyNone = QObject::tr("none of its options can be a cheat (%1)").arg(leftOut.join(QStringLiteral("; ")));
+    }
+    return cheats;
+}
+
+QString cheatFileOf(const CatalogueEntry& entry, QString& error)
+{
+    const EntryCheats cheats = entryCheats(entry);
+    if (!cheats.whyNone.isEmpty()) {
+        error = QObject::tr("%1 has nothing to export: %2").arg(named(entry), cheats.whyNone);
         return {};
     }
-    return cheatFile(entry.label, windowCheats(*window, memoryMap(ClassicFormat::Zsnes)));
+    return cheatFile(gameOf(entry), cheats.list);
 }
 
 int exportCheats(const QString& key, const QStringList& arguments)
@@ -115,7 +160,7 @@ int exportCheats(const QString& key, const QStringList& arguments)
     if (text.isEmpty())
         return fail(error);
     if (arguments.isEmpty())
-        return writeStandardOutput(text) ? 0 : fail(QObject::tr("cannot write to standard output"));
+        return writeStandardOutput(text) ? 0 : cannotWriteStandardOutput();
     if (!writeFile(arguments.front(), text, error))
         return fail(QObject::tr("cannot write %1: %2").arg(arguments.front(), error));
     return 0;

@@ -7,14 +7,61 @@
 #include <QHash>
 #include <QObject>
 #include <QStringList>
+#include <set>
 
 namespace varnolith {
 
-std::optional<QString> cheatCode(Console console, Location location, int value)
+namespace {
+
+QString hex(quint32 value, int digits)
 {
-    if (console != Console::SuperNintendo)
-        return std::nullopt;
-    return addressText(console, location) + QStringLiteral("%1").arg(value, 2, 16, QLatin1Char('0')).toUpper();
+    return QStringLiteral("%1").arg(value, digits, 16, QLatin1Char('0')).toUpper();
+}
+
+// The Game Boy Advance code of a byte written to memory, a write of 8 bits in
+// the form "3AAAAAAA 00VV" (3, the address's last seven digits, the value in four).
+QString gameBoyAdvanceCode(quint32 address, int value)
+{
+    return QLatin1Char('3') + hex(address & 0x0FFFFFFF, 7) + QStringLiteral(" 00") + hex(quint32(value), 2);
+}
+
+} // namespace
+
+QString codeSeparator(Console console)
+{
+    // The Game Boy core takes several codes joined by ";" only: of codes joined by
+    // "+" it keeps the first.
+    return console == Console::GameBoy ? QStringLiteral(";") : QStringLiteral("+");
+}
+
+QString whyNoCheatForm(Console console)
+{
+    if (console == Console::Genesis)
+        return QObject::tr("no cheat form is proven for the %1 cores yet").arg(consoleName(console));
+    return {};
+}
+
+WriteCode cheatCode(Console console, Location location, int value)
+{
+    const QString byte = hex(quint32(value), 2);
+    switch (console) {
+    case Console::SuperNintendo: return {addressText(console, location) + byte, {}};
+    case Console::Nintendo: return {addressText(console, location) + QLatin1Char(':') + byte, {}};
+    case Console::GameBoy: {
+        // Banks 0 and 1 of the work RAM lie at C000-DFFF; further banks of the
+        // colour console take turns at D000 and need a code that chooses the bank.
+        if (location.memory != Memory::WorkRam || location.offset >= 0x2000)
+            return {{},
+                    QObject::tr("it writes at %1 of the %2, which a code of the form 01VVLLHH cannot reach (it "
+                                "writes the work RAM at C000-DFFF only)")
+                        .arg(addressText(console, location), memoryName(location.memory))};
+        const quint32 address = 0xC000 + location.offset;
+        return {QStringLiteral("01") + byte + hex(address & 0xFF, 2) + hex(address >> 8, 2), {}};
+    }
+    case Console::GameBoyAdvance: return {gameBoyAdvanceCode(0x02000000 + location.offset, value), {}};
+    case Console::Genesis: break;
+    }
+    return {{}, whyNoCheatForm(console)};
 }
 
 namespace {
@@ -54,8 +101,8 @@ struct Option {
     QString caption;
     QStringList frames;
     qsizetype framesNamed = 0;
-    QString code;   // empty when left out
-    QString reason; // why it is left out
+    QStringList codes; // of its writes; empty when left out
+    QString reason;    // why it is left out
 
     QString description() const
     {
@@ -82,27 +129,83 @@ void tellApart(std::vector<Option>& options)
     }
 }
 
-// The codes of an option's writes joined by "+", or why they cannot be a cheat.
-void encode(Option& option, const Writes& writes, const MemoryMap& map, StateLayout layout)
+// "the work RAM", "the cartridge RAM and the work RAM": the memory a map places
+// positions in.
+QString memoriesOf(const MemoryMap& map)
 {
-    QStringList codes;
+    QStringList names;
+    for (const MemoryBlock& block : map.blocks)
+        if (const QString name = QObject::tr("the %1").arg(memoryName(block.memory)); !names.contains(name))
+            names << name;
+    return names.join(QObject::tr(" and "));
+}
+
+struct PlacedWrite {
+    Location location;
+    QString code;
+};
+
+// The writes without those that a later write to the same address overrides.
+// This holds for the whole option, not for each of the cheats a long option is
+// split into: the cores apply those in an order of their own, so an address
+// written by two of them would end with either value.
+std::vector<PlacedWrite> lastWrites(const std::vector<PlacedWrite>& writes)
+{
+    std::set<std::pair<Memory, quint32>> later;
+    std::vector<PlacedWrite> kept;
+    for (auto w = writes.rbegin(); w != writes.rend(); ++w)
+        if (later.insert({w->location.memory, w->location.offset}).second)
+            kept.push_back(*w);
+    return {kept.rbegin(), kept.rend()};
+}
+
+// The codes of an option's writes, or why they cannot be a cheat.
+void encode(Option& option, const Writes& writes, const EditorWindow& window, const MemoryMap& map,
+            StateLayout layout)
+{
+    std::vector<PlacedWrite> placed;
     for (const ByteWrite& w : writes) {
         const int position = w.position.in(layout);
         if (w.value < 0 || w.value > 255) {
             option.reason = QObject::tr("it writes %1, which is not a byte").arg(w.value);
             return;
         }
-        const std::optional<Location> location = map.locate(position);
-        const std::optional<QString> code = location ? cheatCode(map.console, *location, w.value) : std::nullopt;
-        if (!code) {
-            option.reason = QObject::tr("it writes at position %1, outside the %2")
-                                .arg(position)
-                                .arg(memoryName(Memory::WorkRam));
+        if (window.isOffMap(layout, position)) {
+            option.reason = QObject::tr("its position does not match this console's memory");
             return;
         }
-        codes << *code;
+        const std::optional<Location> location = map.locate(position);
+        if (!location) {
+            option.reason = QObject::tr("it writes at position %1, outside %2").arg(position).arg(memoriesOf(map));
+            return;
+        }
+        WriteCode code = cheatCode(map.console, *location, w.value);
+        if (code.code.isEmpty()) {
+            option.reason = code.whyNot;
+            return;
+        }
+        placed.push_back({*location, std::move(code.code)});
     }
-    option.code = codes.join(QLatin1Char('+'));
+    for (const PlacedWrite& w : lastWrites(placed))
+        option.codes << w.code;
+}
+
+// The codes joined by the console's separator in as few parts as hold them, in
+// order, each at most longestCode characters long.
+QStringList parts(const QStringList& codes, const QString& separator)
+{
+    QStringList parts;
+    QString part;
+    for (const QString& code : codes) {
+        if (!part.isEmpty() && part.size() + separator.size() + code.size() > longestCode) {
+            parts << part;
+            part.clear();
+        }
+        part += (part.isEmpty() ? QString() : separator) + code;
+    }
+    if (!part.isEmpty())
+        parts << part;
+    return parts;
 }
 
 } // namespace
@@ -121,17 +224,25 @@ CheatList windowCheats(const EditorWindow& window, const MemoryMap& map, StateLa
         if (!asCheat.whyNot.isEmpty())
             option.reason = asCheat.whyNot;
         else
-            encode(option, asCheat.writes, map, layout);
+            encode(option, asCheat.writes, window, map, layout);
         options.push_back(std::move(option));
     }
     tellApart(options);
 
     CheatList list;
     for (const Option& o : options) {
-        if (o.code.isEmpty())
+        if (o.codes.isEmpty()) {
             list.leftOut.push_back({o.description(), o.reason});
-        else
-            list.cheats.push_back({o.description(), o.code});
+            continue;
+        }
+        const QStringList codes = parts(o.codes, codeSeparator(map.console));
+        for (qsizetype i = 0; i < codes.size(); ++i)
+            list.cheats.push_back({codes.size() == 1 ? o.description()
+                                                     : QObject::tr("%1 (%2 of %3)")
+                                                           .arg(o.description())
+                                                           .arg(i + 1)
+                                                           .arg(codes.size()),
+                                   codes[i]});
     }
     return list;
 }

@@ -1,5 +1,5 @@
-// The editors' options as memory cheat files: the work-RAM mapping, the file
-// format, and every Super Nintendo editor's export read back.
+// The editors' options as memory cheat files: each console's code form, the file
+// format, and every editor's export read back.
 
 #include "app/catalogue.h"
 #include "app/cheat_export.h"
@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <set>
 
 using namespace varnolith;
 using namespace varnolith::testing;
@@ -57,17 +58,56 @@ ParsedFile parse(const QString& text)
     return parsed;
 }
 
-// A code read back as the writes it stands for, positions counted as in the
-// editors: work RAM from 7E0000 lies at position 3092 on.
-std::optional<Writes> decode(const QString& code)
+// A write as "memory:offset=value" (W for work RAM, C for cartridge RAM), hexadecimal.
+QString writeText(Location location, int value)
 {
-    Writes writes;
-    static const QRegularExpression one(R"re(^(7[EF][0-9A-F]{4})([0-9A-F]{2})$)re");
-    for (const QString& part : code.split('+')) {
-        const auto m = one.match(part);
+    return QStringLiteral("%1:%2=%3")
+        .arg(location.memory == Memory::WorkRam ? "W" : "C")
+        .arg(location.offset, 0, 16)
+        .arg(value, 0, 16);
+}
+
+// What joins the codes of a console's writes: the Game Boy core reads ";" only.
+QChar separator(Console console)
+{
+    return console == Console::GameBoy ? ';' : '+';
+}
+
+// A code read back as the writes it stands for, as writeText gives them, each
+// write in its console's form; nothing when a part is not in that form.
+std::optional<QStringList> decode(Console console, const QString& code)
+{
+    static const std::map<Console, QRegularExpression> forms{
+        {Console::SuperNintendo, QRegularExpression(R"re(^()(7[EF][0-9A-F]{4})()([0-9A-F]{2})$)re")},
+        {Console::Nintendo, QRegularExpression(R"re(^()([0-9A-F]{4}):()([0-9A-F]{2})$)re")},
+        {Console::GameBoy, QRegularExpression(R"re(^01()([0-9A-F]{2})([0-9A-F]{2})([0-9A-F]{2})$)re")},
+        {Console::GameBoyAdvance, QRegularExpression(R"re(^3()([0-9A-F]{7}) 00()([0-9A-F]{2})$)re")},
+    };
+    QStringList writes;
+    for (const QString& part : code.split(separator(console))) {
+        const auto m = forms.at(console).match(part);
         if (!m.hasMatch())
             return std::nullopt;
-        writes.push_back({int(m.captured(1).toUInt(nullptr, 16)) - 0x7E0000 + 3092, int(m.captured(2).toUInt(nullptr, 16))});
+        quint32 address = m.captured(2).toUInt(nullptr, 16);
+        int value = int(m.captured(4).toUInt(nullptr, 16));
+        if (console == Console::GameBoy) { // 01, value, address low byte, high byte
+            value = int(address);
+            address = m.captured(4).toUInt(nullptr, 16) << 8 | m.captured(3).toUInt(nullptr, 16);
+        }
+        std::optional<Location> location;
+        if (console == Console::SuperNintendo)
+            location = Location{Memory::WorkRam, address - 0x7E0000};
+        else if (console == Console::Nintendo && address < 0x800)
+            location = Location{Memory::WorkRam, address};
+        else if (console == Console::Nintendo && address >= 0x6000 && address < 0x8000)
+            location = Location{Memory::CartridgeRam, address - 0x6000};
+        else if (console == Console::GameBoy && address >= 0xC000 && address < 0xE000)
+            location = Location{Memory::WorkRam, address - 0xC000};
+        else if (console == Console::GameBoyAdvance && address >= 0x02000000 && address < 0x02040000)
+            location = Location{Memory::WorkRam, address - 0x02000000};
+        if (!location)
+            return std::nullopt;
+        writes << writeText(*location, value);
     }
     return writes;
 }
@@ -81,25 +121,28 @@ QString cheatFileOf(const QString& key)
     return text;
 }
 
-std::vector<CatalogueEntry> superNintendoEditors()
+std::vector<CatalogueEntry> editors()
 {
     std::vector<CatalogueEntry> editors;
     for (const CatalogueEntry& entry : catalogueEntries())
-        if (entry.console == Console::SuperNintendo && entry.factory)
+        if (entry.factory)
             editors.push_back(entry);
     return editors;
 }
 
-// A window with an option of every kind: two exported, one per reason left out,
-// and a caption that a cheat file cannot hold as it is.
+// A window with an option of every kind: exported ones (one writing an address
+// twice, one too long for one code), one per reason left out, and a caption that
+// a cheat file cannot hold as it is.
 EditorWindow* makeFixture(EditorDocument& document)
 {
     EditorBuilder e(document, "FormFixture", "Fixture");
     e.fileMenu();
     e.dialog("CommonDialog1", "");
+    e.positionsOf(ClassicFormat::Zsnes);
+    e.offMap(StateLayout::A, {4006});
     HiddenHolder* held = e.holder("Held", 5000);
     Frame first = e.frame("Frame1", "First");
-    first.cheat("Check1", "Max \"Gold\"   (all)", {{3092, 0}, {134163, 255}});
+    first.cheat("Check1", "Max \"Gold\"   (all)", {{3092, 0}, {134163, 255}, {3092, 7}});
     first.cheat("Check2", "Refill", {{68628, 7}});
     first.cheat("Check3", "Slot", Base{[] { return 0; }, {0, 10}}, {{4000, 1}});
     first.cheat("Check4", "Copy", {{4001, 2}}, {{4002, held}});
@@ -108,16 +151,25 @@ EditorWindow* makeFixture(EditorDocument& document)
     Frame second = e.frame("Frame2", "Second");
     second.cheat("Check5", "Refill", {{3091, 1}});
     second.cheat("Check6", "Beyond", {{4005, 1}, {134164, 1}});
+    second.cheat("Check7", "Misfit", {{4005, 1}, {4006, 1}});
+    second.cheat("Check8", "All Magic", range(3092, 3120, 1)); // 29 codes of 8 characters
     return e.build();
 }
 
 QString readmeTable()
 {
-    QString table = QStringLiteral("| Game | Key | Cheats | Left out |\n|---|---|---|---|\n");
-    for (const CatalogueEntry& entry : superNintendoEditors()) {
-        const ParsedFile parsed = parse(cheatFileOf(entry.key));
-        const QString leftOut = parsed.leftOut.isEmpty() ? QStringLiteral("none") : parsed.leftOut.join(QStringLiteral(", "));
-        table += QStringLiteral("| %1 | `%2` | %3 | %4 |\n").arg(entry.label, entry.key).arg(parsed.cheats.size()).arg(leftOut);
+    QString table = QStringLiteral("| System | Game | Key | Cheats | Left out |\n|---|---|---|---|---|\n");
+    for (const CatalogueEntry& entry : editors()) {
+        const EntryCheats exported = entryCheats(entry);
+        QStringList leftOut;
+        for (const LeftOutOption& o : exported.list.leftOut)
+            leftOut << o.description;
+        const QString cheats = exported.whyNone.isEmpty() ? QString::number(exported.list.cheats.size()) : "no file";
+        table += QStringLiteral("| %1 | %2 | `%3` | %4 | %5 |\n")
+                     .arg(systemName(entry.console), entry.label, entry.key, cheats,
+                          !leftOut.isEmpty()            ? leftOut.join(", ")
+                          : !exported.whyNone.isEmpty() ? exported.whyNone
+                                                        : QStringLiteral("none"));
     }
     return table;
 }
@@ -128,26 +180,47 @@ class CheatExportTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void workRamMapsBothBanks_data()
+    // Positions at the edges of each classic format's memory, as codes of the
+    // value 0x5A; empty where there is none.
+    void eachConsoleHasItsCodeForm_data()
     {
+        QTest::addColumn<ClassicFormat>("format");
         QTest::addColumn<int>("position");
-        QTest::addColumn<QString>("code"); // of the value 0x5A there; empty outside work RAM
-        QTest::newRow("just before") << 3091 << "";
-        QTest::newRow("first of 7E") << 3092 << "7E00005A";
-        QTest::newRow("first character's record") << 12823 << "7E26035A";
-        QTest::newRow("last of 7E") << 68627 << "7EFFFF5A";
-        QTest::newRow("first of 7F") << 68628 << "7F00005A";
-        QTest::newRow("last of 7F") << 134163 << "7FFFFF5A";
-        QTest::newRow("just after") << 134164 << "";
+        QTest::addColumn<QString>("code");
+        QTest::newRow("snes: just before") << ClassicFormat::Zsnes << 3091 << "";
+        QTest::newRow("snes: first of 7E") << ClassicFormat::Zsnes << 3092 << "7E00005A";
+        QTest::newRow("snes: last of 7E") << ClassicFormat::Zsnes << 68627 << "7EFFFF5A";
+        QTest::newRow("snes: first of 7F") << ClassicFormat::Zsnes << 68628 << "7F00005A";
+        QTest::newRow("snes: last of 7F") << ClassicFormat::Zsnes << 134163 << "7FFFFF5A";
+        QTest::newRow("snes: just after") << ClassicFormat::Zsnes << 134164 << "";
+        QTest::newRow("nes: cartridge RAM first") << ClassicFormat::Nesticle << 1 << "6000:5A";
+        QTest::newRow("nes: cartridge RAM last") << ClassicFormat::Nesticle << 8192 << "7FFF:5A";
+        QTest::newRow("nes: CPU RAM first") << ClassicFormat::Nesticle << 8193 << "0000:5A";
+        QTest::newRow("nes: CPU RAM last") << ClassicFormat::Nesticle << 10240 << "07FF:5A";
+        QTest::newRow("nes: after CPU RAM") << ClassicFormat::Nesticle << 10241 << "";
+        QTest::newRow("nes: SNSS CPU RAM") << ClassicFormat::Nesten << 30 + 0x6A1 << "06A1:5A";
+        QTest::newRow("gb: first") << ClassicFormat::Rew << 0x274 << "015A00C0";
+        QTest::newRow("gb: last") << ClassicFormat::Rew << 0x274 + 0x1FFF << "015AFFDF";
+        QTest::newRow("gbc: bank 0") << ClassicFormat::Rew << 0x274 + 0x2000 << "015A00C0";
+        QTest::newRow("gbc: end of bank 1") << ClassicFormat::Rew << 0x274 + 0x3FFF << "015AFFDF";
+        QTest::newRow("gbc: bank 2") << ClassicFormat::Rew << 0x274 + 0x4000 << "";
+        QTest::newRow("gb: helloGB") << ClassicFormat::HelloGb << 0x274 - 339 + 0x1384 << "015A84D3";
+        QTest::newRow("gba: first") << ClassicFormat::Vgba << 34009 << "32000000 005A";
+        QTest::newRow("gba: last") << ClassicFormat::Vgba << 34009 + 0x3FFFF << "3203FFFF 005A";
+        QTest::newRow("gba: after") << ClassicFormat::Vgba << 34009 + 0x40000 << "";
+        QTest::newRow("genesis") << ClassicFormat::Genecyst << 9337 << "";
     }
 
-    void workRamMapsBothBanks()
+    void eachConsoleHasItsCodeForm()
     {
+        QFETCH(ClassicFormat, format);
         QFETCH(int, position);
         QFETCH(QString, code);
-        const MemoryMap& map = memoryMap(ClassicFormat::Zsnes);
+        const MemoryMap& map = memoryMap(format);
         const std::optional<Location> location = map.locate(position);
-        QCOMPARE(location ? cheatCode(map.console, *location, 0x5A).value_or(QString()) : QString(), code);
+        const WriteCode written = location ? cheatCode(map.console, *location, 0x5A) : WriteCode{};
+        QCOMPARE(written.code, code);
+        QCOMPARE(written.whyNot.isEmpty(), !code.isEmpty() || !location);
     }
 
     void aFileHoldsTheCheatsAndNamesWhatIsLeftOut()
@@ -155,8 +228,10 @@ private slots:
         ScriptedPrompter prompter;
         EditorDocument document;
         std::unique_ptr<EditorWindow> window(makeFixture(document));
-        const MemoryMap& map = memoryMap(ClassicFormat::Zsnes);
-        QCOMPARE(cheatFile("Fixture", windowCheats(*window, map)),
+        QStringList magic;
+        for (int offset = 0; offset < 28; ++offset)
+            magic << QStringLiteral("7E%1").arg(offset, 4, 16, QChar('0')).toUpper() + "01";
+        QCOMPARE(cheatFile("Fixture", windowCheats(*window, memoryMap(ClassicFormat::Zsnes))),
                  QString("# Fixture: the options of its Varnolith editor as memory cheats.\n"
                          "# Every cheat starts off; a cheat that is on is applied while the game runs.\n"
                          "# Left out:\n"
@@ -166,35 +241,64 @@ private slots:
                          "#   \"First\": its value is picked from a list in the editor\n"
                          "#   \"Refill (Second)\": it writes at position 3091, outside the work RAM\n"
                          "#   \"Beyond\": it writes at position 134164, outside the work RAM\n"
-                         "cheats = 2\n"
+                         "#   \"Misfit\": its position does not match this console's memory\n"
+                         "cheats = 4\n"
                          "\n"
                          "cheat0_desc = \"Max 'Gold' (all)\"\n"
-                         "cheat0_code = \"7E000000+7FFFFFFF\"\n"
+                         "cheat0_code = \"7FFFFFFF+7E000007\"\n"
                          "cheat0_enable = false\n"
                          "\n"
                          "cheat1_desc = \"Refill (First)\"\n"
                          "cheat1_code = \"7F000007\"\n"
-                         "cheat1_enable = false\n"));
+                         "cheat1_enable = false\n"
+                         "\n"
+                         "cheat2_desc = \"All Magic (1 of 2)\"\n"
+                         "cheat2_code = \"%1\"\n"
+                         "cheat2_enable = false\n"
+                         "\n"
+                         "cheat3_desc = \"All Magic (2 of 2)\"\n"
+                         "cheat3_code = \"7E001C01\"\n"
+                         "cheat3_enable = false\n")
+                     .arg(magic.join('+')));
     }
 
-    void chronoTriggerAndKirby()
+    // Options of real editors with their codes read off the editors' tables.
+    void gamesExportTheirOptions_data()
     {
-        const ParsedFile ct = parse(cheatFileOf("ct"));
-        auto codeOf = [&ct](const QString& description) {
-            for (const Cheat& c : ct.cheats)
-                if (c.description == description)
-                    return c.code;
-            return QString();
-        };
-        QCOMPARE(codeOf("Max Cats"), QString("7F0053FF"));
-        QCOMPARE(codeOf("All Portals"), QString("7F00A607"));
-        QCOMPARE(codeOf("Max Money"), QString("7E2C53FF+7E2C54FF"));
-        QVERIFY(ct.leftOut.isEmpty());
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<QString>("code"); // empty when left out
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("snes") << "ct" << "Max Money" << "7E2C53FF+7E2C54FF" << "";
+        QTest::newRow("snes: one address twice") << "cv4" << "Time (9:99)" << "7E13F163" << "";
+        QTest::newRow("nes: CPU RAM") << "mm2" << "All Weapons" << "009A:FF" << "";
+        QTest::newRow("nes: cartridge RAM") << "ff1" << "999999 Gold" << "601C:3F+601D:42+601E:0F" << "";
+        QTest::newRow("nes: off the map") << "mm6" << "Adapt Icon" << ""
+                                          << "its position does not match this console's memory";
+        QTest::newRow("gb") << "rmx" << "Shotgun Ice" << "011C6DD3;01FF6ED3" << "";
+        QTest::newRow("gba") << "exe" << "999999 Zenny" << "32000284 000F+32000286 000F+32000285 0027+32000287 0027" << "";
+        QTest::newRow("gba: beyond the work RAM") << "exe" << "Remove Ice Floor" << ""
+                                                  << "it writes at position 340382, outside the work RAM";
+    }
 
-        // Kirby's Super Star keeps its game in memory outside the work RAM.
-        const QString kss = cheatFileOf("kss");
-        QVERIFY(kss.contains("#   \"Max Score\": it writes at position 274603, outside the work RAM\n"));
-        QVERIFY(parse(kss).cheats.empty());
+    void gamesExportTheirOptions()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, description);
+        QFETCH(QString, code);
+        QFETCH(QString, reason);
+        const EntryCheats exported = entryCheats(*catalogueEntry(key));
+        QVERIFY2(exported.whyNone.isEmpty(), qPrintable(exported.whyNone));
+        QString found;
+        for (const Cheat& c : exported.list.cheats)
+            if (c.description == description)
+                found = c.code;
+        QCOMPARE(found, code);
+        found.clear();
+        for (const LeftOutOption& o : exported.list.leftOut)
+            if (o.description == description)
+                found = o.reason;
+        QCOMPARE(found, reason);
     }
 
     void repeatedCaptionsAndHiddenBoxesAreNamedAsUsersKnowThem()
@@ -211,16 +315,21 @@ private slots:
         QVERIFY2(megaMan7.contains("ReFill Energy"), qPrintable(megaMan7.join(", ")));
     }
 
-    // Every option of every Super Nintendo editor, in write order: exported with
-    // exactly its declared writes when they are constant and all in work RAM,
-    // else named as left out.
+    // Every option of every editor with a file, in write order: exported with
+    // exactly its declared writes (an address written twice once, with its last
+    // value) when they are constant and lie where the console's codes reach, in
+    // as few codes of at most 255 characters as hold them; else named as left out.
     void everyExportReadsBackAsItsDeclaredWrites()
     {
         ScriptedPrompter prompter;
-        for (const CatalogueEntry& entry : superNintendoEditors()) {
+        int splitOptions = 0;
+        for (const CatalogueEntry& entry : editors()) {
+            if (!entryCheats(entry).whyNone.isEmpty())
+                continue;
             const ParsedFile parsed = parse(cheatFileOf(entry.key));
             EditorDocument document;
             std::unique_ptr<EditorWindow> window(entry.factory(document));
+            const MemoryMap& map = memoryMap(*window->classicFormat(StateLayout::A));
             std::size_t next = 0;
             qsizetype leftOut = 0;
             QSet<QString> descriptions;
@@ -228,29 +337,53 @@ private slots:
                 const CheatWrites asCheat = step->asCheat();
                 if (asCheat.writes.empty() && asCheat.whyNot.isEmpty())
                     continue;
+                bool fits = asCheat.whyNot.isEmpty();
+                QStringList expected;
+                std::set<quint32> later;
                 const Writes declared = step->declaredWrites();
-                const bool inWorkRam = std::all_of(declared.begin(), declared.end(), [](const ByteWrite& w) {
-                    return w.position.in(StateLayout::A) >= 3092 && w.position.in(StateLayout::A) <= 134163;
-                });
-                if (!asCheat.whyNot.isEmpty() || !inWorkRam) {
+                for (auto w = declared.rbegin(); w != declared.rend(); ++w) {
+                    const int position = w->position.in(StateLayout::A);
+                    const std::optional<Location> location = map.locate(position);
+                    if (!location || window->isOffMap(StateLayout::A, position)
+                        || (map.console == Console::GameBoy && location->offset >= 0x2000))
+                        fits = false;
+                    else if (later.insert(location->offset | quint32(location->memory) << 31).second)
+                        expected.prepend(writeText(*location, w->value));
+                }
+                if (!fits) {
                     ++leftOut;
                     continue;
                 }
-                QVERIFY2(next < parsed.cheats.size(), qPrintable(entry.key + ": " + step->key()));
-                const Cheat& cheat = parsed.cheats[next++];
-                QVERIFY2(!descriptions.contains(cheat.description), qPrintable(entry.key + ": " + cheat.description));
-                descriptions << cheat.description;
-                const std::optional<Writes> decoded = decode(cheat.code);
-                QVERIFY2(decoded, qPrintable(entry.key + ": " + cheat.code));
-                QCOMPARE(decoded->size(), declared.size());
-                for (std::size_t i = 0; i < declared.size(); ++i) {
-                    QCOMPARE((*decoded)[i].position.in(StateLayout::A), declared[i].position.in(StateLayout::A));
-                    QCOMPARE((*decoded)[i].value, declared[i].value);
+                const QString where = entry.key + ": " + step->key();
+                QVERIFY2(next < parsed.cheats.size(), qPrintable(where));
+                static const QRegularExpression partOf(R"re(^(.*) \(1 of (\d+)\)$)re");
+                const auto m = partOf.match(parsed.cheats[next].description);
+                const int parts = m.hasMatch() ? m.captured(2).toInt() : 1;
+                splitOptions += parts > 1;
+                QStringList decoded;
+                for (int part = 1; part <= parts; ++part, ++next) {
+                    QVERIFY2(next < parsed.cheats.size(), qPrintable(where));
+                    const Cheat& cheat = parsed.cheats[next];
+                    if (parts > 1)
+                        QCOMPARE(cheat.description, QStringLiteral("%1 (%2 of %3)").arg(m.captured(1)).arg(part).arg(parts));
+                    QVERIFY2(!descriptions.contains(cheat.description), qPrintable(where));
+                    descriptions << cheat.description;
+                    QVERIFY2(cheat.code.size() <= 255, qPrintable(where));
+                    // As few parts as hold it: the next part's first code would not fit in this one.
+                    if (part < parts) {
+                        const QString following = parsed.cheats[next + 1].code.section(separator(map.console), 0, 0);
+                        QVERIFY2(cheat.code.size() + 1 + following.size() > 255, qPrintable(where));
+                    }
+                    const std::optional<QStringList> writes = decode(map.console, cheat.code);
+                    QVERIFY2(writes, qPrintable(where + ": " + cheat.code));
+                    decoded += *writes;
                 }
+                QCOMPARE(decoded, expected);
             }
             QVERIFY2(next == parsed.cheats.size(), qPrintable(entry.key));
             QCOMPARE(parsed.leftOut.size(), leftOut);
         }
+        QVERIFY(splitOptions > 0);
     }
 
     void fileNamesFollowTheGame_data()
@@ -261,6 +394,8 @@ private slots:
         QTest::newRow("slash") << "ff2" << "Final Fantasy 2 - FF4.cht";
         QTest::newRow("colon and blank") << "dbznd" << "DBZ - Hyper Dimension.cht";
         QTest::newRow("colon") << "dbzrpg" << "Dragon Ball Z - RPG.cht";
+        QTest::newRow("name of two systems: nes") << "mm2" << "MegaMan 2 (Nintendo).cht";
+        QTest::newRow("name of two systems: gb") << "mm2gb" << "MegaMan 2 (GameBoy).cht";
     }
 
     void fileNamesFollowTheGame()
@@ -270,22 +405,53 @@ private slots:
         QCOMPARE(cheatFileName(*catalogueEntry(key)), name);
     }
 
-    void entriesWithoutAMapOrAnEditorHaveNoFile()
+    void entriesWithNothingToExportHaveNoFile_data()
     {
-        QString error;
-        QVERIFY(varnolith::cheatFileOf(*catalogueEntry("mm1"), error).isEmpty());
-        QCOMPARE(error, QString("mm1 (MegaMan 1) is a Nintendo editor; cheats are exported from the Super Nintendo "
-                                "editors only"));
-        QVERIFY(varnolith::cheatFileOf(*catalogueEntry("dbzg2"), error).isEmpty());
-        QCOMPARE(error, QString("dbzg2 (Dragon Ball Z: Gokuden 2) opens no editor"));
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("error"); // how it begins
+        QTest::newRow("every option outside the work RAM")
+            << "kss"
+            << "kss (Kirby's Super Star) has nothing to export: none of its options can be a cheat (\"Max Score\": "
+               "it writes at position 274603, outside the work RAM; \"Max Lives\": ";
+        QTest::newRow("genesis") << "son13"
+                                 << "son13 (Sonic 1-3) has nothing to export: no cheat form is proven for the "
+                                    "Genesis cores yet";
+        QTest::newRow("no memory map") << "dbzapts"
+                                       << "dbzapts (DBZ: Attack of the Saiya-jin!) has nothing to export: its "
+                                          "positions are those of FWNES state files, and "
+                                              + memoryMap(ClassicFormat::Fwnes).whyNone;
+        QTest::newRow("no editor") << "dbzg2" << "dbzg2 (Dragon Ball Z: Gokuden 2) has nothing to export: it opens "
+                                                 "no editor";
+    }
+
+    void entriesWithNothingToExportHaveNoFile()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, error);
+        QString told;
+        QVERIFY(varnolith::cheatFileOf(*catalogueEntry(key), told).isEmpty());
+        QVERIFY2(told.startsWith(error), qPrintable(told));
+        QVERIFY(!told.contains('\n'));
+        QTemporaryDir dir;
+        QCOMPARE(exportCheats(key, {dir.filePath("game.cht")}), 1);
+        QVERIFY(!QFile::exists(dir.filePath("game.cht")));
     }
 
     void exportWritesFilesOrFails()
     {
         QTemporaryDir dir;
-        const QString folder = dir.filePath("cheats/snes"); // made when missing
+        const QString folder = dir.filePath("cheats/all"); // made when missing
         QCOMPARE(exportCheats("all", {folder}), 0);
-        QCOMPARE(QDir(folder).entryList(QDir::Files).size(), qsizetype(superNintendoEditors().size()));
+        qsizetype withFile = 0;
+        for (const CatalogueEntry& entry : editors())
+            withFile += entryCheats(entry).whyNone.isEmpty();
+        const QStringList written = QDir(folder).entryList(QDir::Files);
+        QCOMPARE(written.size(), withFile);
+        for (const QString& name : written) {
+            QFile file(QDir(folder).filePath(name));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QVERIFY2(!parse(QString::fromUtf8(file.readAll())).cheats.empty(), qPrintable(name));
+        }
         QFile chrono(QDir(folder).filePath("Chrono Trigger.cht"));
         QVERIFY(chrono.open(QIODevice::ReadOnly));
         QCOMPARE(QString::fromUtf8(chrono.readAll()), cheatFileOf("ct"));
@@ -295,13 +461,11 @@ private slots:
         QVERIFY(QFile::exists(single));
 
         // A folder that cannot be made (a file is in the way), a file in a folder
-        // that does not exist, an entry without cheats, an unknown key.
+        // that does not exist, an unknown key, no folder.
         QCOMPARE(exportCheats("all", {dir.filePath("zelda.cht/inside")}), 1);
         QCOMPARE(exportCheats("ct", {dir.filePath("missing/ct.cht")}), 1);
-        QCOMPARE(exportCheats("mm1", {dir.filePath("mm1.cht")}), 1);
         QCOMPARE(exportCheats("nosuch", {}), 1);
         QCOMPARE(exportCheats("all", {}), 1);
-        QVERIFY(!QFile::exists(dir.filePath("mm1.cht")));
     }
 
     void theReadmeListsWhatEachGameExports()
