@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -520,6 +521,26 @@ EditorWindow* EditorBuilder::build()
     if (window_->confirmation_.style == Confirmation::Style::Label)
         if (auto* label = window_->findChild<QLabel*>(window_->confirmation_.text))
             label->setMinimumWidth(label->fontMetrics().horizontalAdvance(QStringLiteral("File Saved!")) + 4);
+    // The file line: what is loaded, and whether the controls changed since. It
+    // takes the window's width and never widens it; the whole path is its tooltip.
+    auto* line = new QLabel(window_);
+    line->setObjectName(QStringLiteral("fileLine"));
+    line->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    line->setMinimumWidth(1);
+    window_->statusBar()->addWidget(line, 1);
+    window_->statusBar()->setSizeGripEnabled(false);
+    window_->fileLine_ = line;
+    for (auto* box : window_->findChildren<QCheckBox*>())
+        QObject::connect(box, &QCheckBox::toggled, window_, &EditorWindow::markChanged);
+    for (auto* edit : window_->findChildren<QLineEdit*>())
+        QObject::connect(edit, &QLineEdit::textEdited, window_, &EditorWindow::markChanged);
+    for (auto* list : window_->findChildren<QListWidget*>())
+        QObject::connect(list, &QListWidget::currentRowChanged, window_, &EditorWindow::markChanged);
+    for (auto* combo : window_->findChildren<QComboBox*>()) {
+        QObject::connect(combo, &QComboBox::activated, window_, &EditorWindow::markChanged);
+        if (combo->lineEdit())
+            QObject::connect(combo->lineEdit(), &QLineEdit::textEdited, window_, &EditorWindow::markChanged);
+    }
     window_->layout()->setSizeConstraint(QLayout::SetFixedSize);
     EditorWindow* built = window_;
     window_ = nullptr;

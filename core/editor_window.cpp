@@ -1,8 +1,10 @@
 #include "core/editor_window.h"
 
+#include "core/backups.h"
 #include "core/prompter.h"
 
 #include <QDir>
+#include <QTime>
 #include <QAction>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -61,7 +63,8 @@ void EditorWindow::loadWith(int number, const std::optional<QString>& preset)
 {
     const Routine& routine = routines_.at(number - 1);
     Held& held = held_[routine.document];
-    QString& path = held.document->rememberedPath;
+    EditorDocument& document = *held.document;
+    QString& path = document.rememberedPath;
     // The dialog opens at this document's file, or at the file last chosen in it.
     const auto chosen = preset ? preset
                                : prompter().chooseFile(this, dialogName_, filter_,
@@ -74,25 +77,36 @@ void EditorWindow::loadWith(int number, const std::optional<QString>& preset)
     }
     path = held.confirmed;
 
-    std::optional<StateLayout> layout = StateLayout::A;
     if (routine.layout) {
         // A cancelled Load of one game never takes over the file chosen for the other.
         if (!chosen && held.loadedBy != number)
             return;
-        layout = routine.layout;
         held.loadedBy = number;
     } else if (family_ != LayoutFamily::Single) {
         held.ending = layoutEnding(path);
-        layout = layoutFor(family_, held.ending);
-        if (!layout && !path.isEmpty()) {
-            complain(unknownEnding(path) + QStringLiteral("\n\n") + tr("Nothing was read."));
-            return;
+    }
+    document.seen.reset();
+    document.format.clear();
+    document.lastEvent.clear();
+    lineDocument_ = &document;
+    if (path.isEmpty()) {
+        showFileLine();
+        return;
+    }
+
+    auto read = readState(document, tr("Nothing was read."));
+    if (read) {
+        document.seen = read->first.fingerprint;
+        QString why;
+        if (const auto layout = chooseLayout(number, read->second, &why)) {
+            readFields(read->second, *layout, number);
+            noteEvent(document, tr("loaded %1").arg(QTime::currentTime().toString(QStringLiteral("HH:mm"))));
+            emit loaded(path);
+        } else {
+            complain(why + QStringLiteral("\n\n") + tr("Nothing was read."));
         }
     }
-    if (layout && !path.isEmpty()) {
-        readFile(path, *layout, number);
-        emit loaded(path);
-    }
+    showFileLine();
 }
 
 std::optional<StateLayout> EditorWindow::saveLayout(int number) const
@@ -109,32 +123,151 @@ std::optional<StateLayout> EditorWindow::saveLayout(int number) const
 WritePlan EditorWindow::plan(int number) const
 {
     const Routine& routine = routines_.at(number - 1);
-    WritePlan plan(saveLayout(number).value_or(routine.layout.value_or(StateLayout::A)));
+    return planIn(saveLayout(number).value_or(routine.layout.value_or(StateLayout::A)), number);
+}
+
+WritePlan EditorWindow::planIn(StateLayout layout, int number) const
+{
+    WritePlan plan(layout);
     for (const auto& step : steps_)
         if (runs(*step, number))
             step->plan(plan);
     return plan;
 }
 
-void EditorWindow::readFile(const QString& path, StateLayout layout, int routine)
+std::optional<std::pair<FileContents, StateImage>> EditorWindow::readState(EditorDocument& document,
+                                                                           const QString& nothingDone)
 {
-    StateFile file(path);
-    if (!file.open(StateFile::Access::Read)) {
-        complain(tr("Could not read \"%1\":\n%2").arg(QDir::toNativeSeparators(path), file.error())
-                 + QStringLiteral("\n\n") + tr("Nothing was read."));
-        return;
+    const QString& path = document.rememberedPath;
+    const QString shownPath = QDir::toNativeSeparators(path);
+    QString error;
+    std::optional<FileContents> contents = readStateFile(path, &error);
+    document.format.clear();
+    if (!contents) {
+        complain(tr("Could not read \"%1\":\n%2").arg(shownPath, error) + QStringLiteral("\n\n") + nothingDone);
+        return std::nullopt;
     }
-    StateReader reader(file, layout);
-    for (const auto& step : steps_) {
-        if (!runs(*step, routine))
+    StateImage image(contents->bytes);
+    const ClassicFormat format = classicFormat().value_or(ClassicFormat::Zsnes);
+    document.format = image.description(format);
+    if (const QString why = image.unusable(format); !why.isEmpty()) {
+        complain(tr("\"%1\" cannot be used: %2.").arg(shownPath, why) + QStringLiteral("\n\n") + nothingDone);
+        return std::nullopt;
+    }
+    return std::pair{std::move(*contents), std::move(image)};
+}
+
+std::optional<StateLayout> EditorWindow::chooseLayout(int number, const StateImage& image, QString* why) const
+{
+    const Routine& routine = routines_.at(number - 1);
+    const Held& held = held_[routine.document];
+    const QString path = held.document->rememberedPath;
+    if (routine.layout) {
+        if (held.loadedBy == number)
+            return routine.layout;
+        // The file was chosen for the other table (another game), or not since the
+        // window was opened: its positions would land in the wrong place.
+        *why = tr("\"%1\" writes only to a file chosen with \"%2\"; choose the file with \"%2\" first.")
+                   .arg(QString(routine.saveText).remove(QLatin1Char('&')),
+                        QString(routine.loadText).remove(QLatin1Char('&')));
+        return std::nullopt;
+    }
+    if (family_ == LayoutFamily::Single)
+        return StateLayout::A;
+    if (held.ending.isEmpty()) {
+        // A reopened window: the file's name was taken at a Load before the close box.
+        *why = tr("Load \"%1\" again before saving: this window has not loaded it since it was opened.")
+                   .arg(QDir::toNativeSeparators(path));
+        return std::nullopt;
+    }
+    // The states of today's emulators are placed by console address, whatever
+    // their names; the first table's positions stand for the addresses.
+    if (image.isToday())
+        return StateLayout::A;
+    if (const auto layout = layoutFor(family_, held.ending))
+        return layout;
+    *why = unknownEnding(path);
+    return std::nullopt;
+}
+
+void EditorWindow::readFields(const StateImage& image, StateLayout layout, int routine)
+{
+    const std::optional<ClassicFormat> format = classicFormat(layout);
+    StateReader reader(
+        [&](int position) -> std::optional<quint8> {
+            if (!format)
+                return image.isToday() ? std::nullopt : image.at(position, ClassicFormat::Zsnes);
+            return image.at(position, *format, isOffMap(layout, position));
+        },
+        layout);
+    for (const auto& step : steps_)
+        if (runs(*step, routine))
+            step->read(reader);
+}
+
+std::optional<std::vector<std::pair<qsizetype, quint8>>>
+EditorWindow::place(const WritePlan& plan, const StateImage& image, QString* why) const
+{
+    const std::optional<ClassicFormat> format = classicFormat(plan.layout());
+    std::vector<std::pair<qsizetype, quint8>> placed;
+    QStringList problems;
+    for (std::size_t i = 0; i < plan.writes().size(); ++i) {
+        const PlannedWrite& w = plan.writes()[i];
+        const StateImage::Place p = format ? image.place(w.position, *format, isOffMap(plan.layout(), w.position))
+                                           : image.isToday()
+                                               ? StateImage::Place{-1, tr("this editor does not say which emulator's "
+                                                                          "positions it uses")}
+                                               : image.place(w.position, ClassicFormat::Zsnes);
+        if (!p.whyNot.isEmpty()) {
+            const QString problem = QStringLiteral("%1: %2").arg(plan.origins()[i], p.whyNot);
+            if (!problems.contains(problem))
+                problems << problem;
             continue;
-        step->read(reader);
-        if (reader.failed()) {
-            complain(tr("Could not read \"%1\":\n%2").arg(QDir::toNativeSeparators(path), reader.error()));
-            break;
         }
+        placed.emplace_back(p.index, w.value);
     }
-    file.close();
+    if (!problems.isEmpty()) {
+        *why = problems.join(QLatin1Char('\n'));
+        return std::nullopt;
+    }
+    return placed;
+}
+
+void EditorWindow::noteEvent(EditorDocument& document, const QString& event)
+{
+    document.lastEvent = event;
+    lineDocument_ = &document;
+    changedSinceSave_ = false;
+}
+
+void EditorWindow::markChanged()
+{
+    if (changedSinceSave_)
+        return;
+    changedSinceSave_ = true;
+    showFileLine();
+}
+
+void EditorWindow::showFileLine()
+{
+    if (!fileLine_)
+        return;
+    const EditorDocument* document = lineDocument_;
+    QStringList parts;
+    if (document && !document->rememberedPath.isEmpty()) {
+        parts << QFileInfo(document->rememberedPath).fileName();
+        if (!document->format.isEmpty())
+            parts << document->format;
+        if (!document->lastEvent.isEmpty())
+            parts << document->lastEvent;
+    }
+    if (changedSinceSave_ && !parts.isEmpty())
+        parts << tr("changed since, not saved yet");
+    const QString text = parts.join(QStringLiteral(" \u2014 "));
+    fileLine_->setText(text);
+    fileLine_->setToolTip(document && !document->rememberedPath.isEmpty()
+                              ? QDir::toNativeSeparators(document->rememberedPath)
+                              : QString());
 }
 
 void EditorWindow::keyPressEvent(QKeyEvent* event)
@@ -162,92 +295,134 @@ QString EditorWindow::unknownEnding(const QString& path) const
 void EditorWindow::saveRoutine(int number)
 {
     const Routine& routine = routines_.at(number - 1);
-    const QString path = held_[routine.document].document->rememberedPath;
+    EditorDocument& document = *held_[routine.document].document;
+    const QString path = document.rememberedPath;
     const QString shownPath = QDir::toNativeSeparators(path);
-    const QString nothingSaved = tr("Nothing was saved.");
+    const QString nothingSaved = tr("Nothing was saved; the file is unchanged.");
     if (path.isEmpty()) {
         complain(tr("No state file is loaded yet: use Load to choose one first.") + QStringLiteral("\n\n")
-                 + nothingSaved);
+                 + tr("Nothing was saved."));
         return;
     }
-    const auto layout = saveLayout(number);
-    if (!layout) {
-        // The file was chosen for the other layout (another game), or not since the
-        // window was opened: its positions would land in the wrong place.
-        if (routine.layout)
-            complain(tr("\"%1\" writes only to a file chosen with \"%2\"; choose the file with \"%2\" first.")
-                         .arg(QString(routine.saveText).remove(QLatin1Char('&')),
-                              QString(routine.loadText).remove(QLatin1Char('&')))
-                     + QStringLiteral("\n\n") + tr("Nothing was saved; the file is unchanged."));
-        else if (!layoutFor(family_, layoutEnding(path)))
-            complain(unknownEnding(path) + QStringLiteral("\n\n") + nothingSaved);
-        else // a reopened window: the file's name was taken at a Load before the close box
-            complain(tr("Load \"%1\" again before saving: this window has not loaded it since it was opened.")
-                         .arg(shownPath)
-                     + QStringLiteral("\n\n") + nothingSaved);
-        return;
-    }
-
-    const WritePlan plan = this->plan(number);
-    if (plan.stopped()) {
-        complain(plan.reason() + QStringLiteral("\n\n") + tr("Nothing was saved; the file is unchanged."));
-        return;
-    }
-
-    // Only the file that was loaded, as it is: nothing is created in place of a
-    // file that is gone, and nothing waits on a pipe or a device.
+    // Only the file that was loaded, as it is now: nothing is created in place of
+    // a file that is gone, and nothing waits on a pipe or a device.
     if (const QString problem = notAStateFile(path); !problem.isEmpty()) {
         complain(tr("Could not save \"%1\":\n%2").arg(shownPath, problem) + QStringLiteral("\n\n")
                  + tr("Nothing was saved, and no file was created."));
         return;
     }
-    if (!plan.writes().empty()) {
-        // A file too short for this game's positions is most likely another kind of file.
-        const qint64 size = QFileInfo(path).size();
-        int furthest = 0;
-        for (const PlannedWrite& w : plan.writes())
-            furthest = std::max(furthest, w.position);
-        if (furthest > size
-            && !prompter().ask(this, applicationName,
-                               tr("\"%1\" is %2 bytes long, but this Save writes up to position %3. The file "
-                                  "does not look like a state of this game; saving would lengthen it with zero "
-                                  "bytes.\n\nSave anyway?")
-                                   .arg(shownPath)
-                                   .arg(size)
-                                   .arg(furthest),
-                               true))
-            return;
-
-        // The player's way back: the file as it was before this run first changed it.
-        QString backupError;
-        if (!backUpOnce(path, &backupError)) {
-            if (!prompter().ask(this, applicationName,
-                                tr("Could not make a backup copy of \"%1\" as \"%2\":\n%3\n\n"
-                                   "Save without a backup?")
-                                    .arg(shownPath, QDir::toNativeSeparators(backupPath(path)), backupError),
-                                true))
-                return;
-            goOnWithoutBackUp(path);
-        }
+    auto read = readState(document, nothingSaved);
+    if (!read)
+        return;
+    const FileContents& contents = read->first;
+    const StateImage& image = read->second;
+    QString why;
+    const auto layout = chooseLayout(number, image, &why);
+    if (!layout) {
+        complain(why + QStringLiteral("\n\n") + nothingSaved);
+        return;
+    }
+    const WritePlan plan = planIn(*layout, number);
+    if (plan.stopped()) {
+        complain(plan.reason() + QStringLiteral("\n\n") + nothingSaved);
+        return;
+    }
+    auto placed = place(plan, image, &why);
+    if (!placed) {
+        complain(tr("These options cannot be saved into \"%1\" (%2):\n%3")
+                     .arg(shownPath, image.description(classicFormat(*layout).value_or(ClassicFormat::Zsnes)), why)
+                 + QStringLiteral("\n\n") + nothingSaved);
+        return;
     }
 
-    QString error;
+    // Another program (an emulator saving over its slot, say) may have written the
+    // file since this window read it: its changes would be lost to values read
+    // before them.
+    if (document.seen && !document.seen->sameContents(contents.fingerprint)
+        && !prompter().ask(this, applicationName,
+                           tr("\"%1\" has changed since it was loaded: another program (an emulator saving over it, "
+                              "say) may have written it.\n\nSave anyway? The editor's values are then written into "
+                              "the file as it is now.")
+                               .arg(shownPath),
+                           true))
+        return;
+
+    // The new contents, whole.
+    QByteArray data = image.bytes();
+    qsizetype furthest = 0;
+    for (const auto& [index, value] : *placed)
+        furthest = std::max(furthest, index + 1);
+    if (furthest > data.size()) {
+        // A file too short for this game's positions is most likely another kind of file.
+        if (!prompter().ask(this, applicationName,
+                            tr("\"%1\" is %2 bytes long, but this Save writes up to position %3. The file "
+                               "does not look like a state of this game; saving would lengthen it with zero "
+                               "bytes.\n\nSave anyway?")
+                                .arg(shownPath)
+                                .arg(data.size())
+                                .arg(furthest),
+                            true))
+            return;
+        data.resize(furthest, '\0');
+    }
+    for (const auto& [index, value] : *placed)
+        data[index] = char(value);
+
     std::function<void()> beforeClose;
     if (confirmation_.whileOpen)
         beforeClose = [this] { confirm(); };
-    switch (writeAll(path, plan.writes(), &error, beforeClose)) {
-    case WriteOutcome::Written:
-        emit saved();
+    const auto saved = [&](const FileFingerprint& now) {
+        document.seen = now;
+        emit this->saved();
+        noteEvent(document, tr("saved %1").arg(QTime::currentTime().toString(QStringLiteral("HH:mm"))));
+        showFileLine();
+    };
+    if (data == image.bytes()) {
+        // Every byte already holds its value: the file is neither rewritten nor copied.
+        if (beforeClose)
+            beforeClose();
+        saved(contents.fingerprint);
         if (!confirmation_.whileOpen)
             confirm();
         return;
+    }
+    const std::optional<QByteArray> after = image.fileWith(data, &why);
+    if (!after) {
+        complain(tr("Could not save \"%1\" (%2): %3.")
+                     .arg(shownPath, image.description(classicFormat(*layout).value_or(ClassicFormat::Zsnes)), why)
+                 + QStringLiteral("\n\n") + nothingSaved);
+        return;
+    }
+
+    // The player's way back: the file as it was before this run first changed it.
+    if (!backedUpThisRun(path)) {
+        QString backupError;
+        if (!keepBackup(path, contents.bytes, contents.mode, &backupError)
+            && !prompter().ask(this, applicationName,
+                               tr("Could not make a backup copy of \"%1\" in its folder:\n%2\n\n"
+                                  "Save without a backup?")
+                                   .arg(shownPath, backupError),
+                               true))
+            return;
+        markBackedUpThisRun(path);
+    }
+
+    const Replacement replaced = replaceStateFile(path, contents.bytes, *after, beforeClose);
+    switch (replaced.outcome) {
+    case WriteOutcome::Written: {
+        saved(fingerprintOf(*after));
+        if (!confirmation_.whileOpen)
+            confirm();
+        return;
+    }
     case WriteOutcome::Untouched:
-        complain(tr("Could not save \"%1\":\n%2").arg(shownPath, error) + QStringLiteral("\n\n")
-                 + tr("Nothing was saved; the file is unchanged."));
+        complain(tr("Could not save \"%1\":\n%2").arg(shownPath, replaced.error) + QStringLiteral("\n\n")
+                 + nothingSaved);
         return;
     case WriteOutcome::Damaged:
-        complain(tr("Could not save \"%1\":\n%2").arg(shownPath, error) + QStringLiteral("\n\n")
-                 + tr("The file was changed and could not be put back as it was: it may be partly saved."));
+        complain(tr("Could not save \"%1\":\n%2").arg(shownPath, replaced.error) + QStringLiteral("\n\n")
+                 + tr("The file was being changed in place and could not be put back as it was: it may be "
+                      "partly saved. A backup of it as it was is in its folder."));
         return;
     }
 }

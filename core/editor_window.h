@@ -3,9 +3,12 @@
 #include "core/child_window.h"
 #include "core/memory.h"
 #include "core/prompter.h"
+#include "core/state_file.h"
+#include "core/state_image.h"
 #include "core/state_layout.h"
 #include "core/steps.h"
 
+#include <QLabel>
 #include <array>
 #include <list>
 #include <set>
@@ -19,6 +22,13 @@ namespace varnolith {
 // controls come and go (the close box destroys them); the document stays.
 struct EditorDocument {
     QString rememberedPath;
+    // The file as the last Load or Save of this document found or left it, to tell
+    // at Save whether another program has changed it since; nothing when it has
+    // not been read.
+    std::optional<FileFingerprint> seen;
+    // What the file was recognised as, and when it was last loaded or saved.
+    QString format;
+    QString lastEvent; // "loaded 21:04"
     // The further documents of a window that holds more than one (one window for
     // two games, each half with its own file), the second first. They belong to
     // this one, so they outlive the window's controls just as it does.
@@ -119,6 +129,8 @@ public slots:
     // dialog (a file given on the command line, dropped on the window or chosen
     // from the recent files).
     void openFile(const QString& path);
+    // The user changed a control: the file line says the window holds unsaved changes.
+    void markChanged();
 
 signals:
     // A Save has written every byte of its plan.
@@ -156,7 +168,22 @@ private:
     // Ctrl+O loads, Ctrl+S saves (the window's first pair of commands) and Escape
     // does what Exit does, or what the close box does where there is no Exit.
     void keyPressEvent(QKeyEvent* event) override;
-    void readFile(const QString& path, StateLayout layout, int routine);
+    // Reads the file whole and recognises it; complains (with `nothingDone`, what
+    // the user is told happened) and gives nothing when it cannot be used.
+    std::optional<std::pair<FileContents, StateImage>> readState(EditorDocument& document, const QString& nothingDone);
+    WritePlan planIn(StateLayout layout, int routine) const;
+    // The layout a Save or Load of a routine uses for this content, or the reason
+    // it cannot choose one.
+    std::optional<StateLayout> chooseLayout(int routine, const StateImage& image, QString* why) const;
+    void readFields(const StateImage& image, StateLayout layout, int routine);
+    // The writes of a Save as indexes into the image's bytes, or why some cannot
+    // be placed (each option with its reason).
+    std::optional<std::vector<std::pair<qsizetype, quint8>>> place(const WritePlan& plan, const StateImage& image,
+                                                                   QString* why) const;
+    void noteEvent(EditorDocument& document, const QString& event);
+    // The line under the controls: the file, what it was recognised as, when it
+    // was last loaded or saved, and whether the controls changed since.
+    void showFileLine();
     // Why a file of that name is not one of this editor's layouts.
     QString unknownEnding(const QString& path) const;
     void confirm();
@@ -174,6 +201,9 @@ private:
     Confirmation confirmation_ = Confirmation::message(QStringLiteral("File Saved!"));
     std::vector<std::unique_ptr<Step>> steps_;
     std::vector<FileDialogDeclaration> dialogs_;
+    QLabel* fileLine_ = nullptr;
+    const EditorDocument* lineDocument_ = nullptr;
+    bool changedSinceSave_ = false;
 };
 
 // Builds an editor's window (its controls with their initial contents) for its

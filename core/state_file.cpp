@@ -1,15 +1,19 @@
 #include "core/state_file.h"
 
+#include "core/formats.h"
+
+#include <QCryptographicHash>
+#include <QDir>
 #include <QFileInfo>
 #include <QObject>
+#include <QRandomGenerator>
 #include <QSaveFile>
-#include <QSet>
-#include <map>
-#include <utility>
+#include <cstring>
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
-#include <cstring>
+#include <climits>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,14 +21,40 @@
 
 namespace varnolith {
 
-namespace {
-
-#ifdef Q_OS_UNIX
 QString systemError(int code)
 {
     return QString::fromLocal8Bit(std::strerror(code));
 }
 
+namespace {
+
+std::function<int(SaveStage)>& stageHook()
+{
+    static std::function<int(SaveStage)> hook;
+    return hook;
+}
+
+QString missing(const QString& path)
+{
+    if (QFileInfo(path).isSymLink())
+        return QObject::tr("It is a link to a file that does not exist.");
+    return QObject::tr("The file does not exist (it may have been removed or renamed).");
+}
+
+QString tooLarge(qint64 size)
+{
+    return QObject::tr("It is %1 MiB large; Varnolith opens state files of up to %2 MiB, and no state of "
+                       "these consoles comes near that.")
+        .arg(double(size) / (1024 * 1024), 0, 'f', 1)
+        .arg(largestStateFile / (1024 * 1024));
+}
+
+QByteArray hashOf(const QByteArray& bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+}
+
+#ifdef Q_OS_UNIX
 QString kindOf(mode_t mode)
 {
     if (S_ISDIR(mode))
@@ -39,22 +69,229 @@ QString kindOf(mode_t mode)
         return QObject::tr("It is not a regular file.");
     return {};
 }
-#endif
 
-QString missing(const QString& path)
+QByteArray native(const QString& path)
 {
-    if (QFileInfo(path).isSymLink())
-        return QObject::tr("It is a link to a file that does not exist.");
-    return QObject::tr("The file does not exist (it may have been removed or renamed).");
+    return QFile::encodeName(path);
 }
 
+// A handle that closes itself.
+class Handle {
+public:
+    explicit Handle(int fd = -1) : fd_(fd) {}
+    ~Handle() { reset(); }
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+    int get() const { return fd_; }
+    explicit operator bool() const { return fd_ >= 0; }
+    void reset()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = -1;
+    }
+    // Closes, telling whether the system reported a failure (errno set).
+    bool close()
+    {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd < 0 || ::close(fd) == 0;
+    }
+
+private:
+    int fd_;
+};
+
+// Opens an existing regular file without blocking on a pipe and without making
+// it the program's terminal; checks the kind on the open handle, in case the file
+// was replaced after it was looked at.
+int openExisting(const QString& path, int access, QString* error, struct stat* st)
+{
+    const int fd = ::open(native(path).constData(), access | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        *error = errno == ENOENT ? missing(path) : systemError(errno);
+        return -1;
+    }
+    QString problem = ::fstat(fd, st) != 0 ? systemError(errno) : kindOf(st->st_mode);
+    if (problem.isEmpty() && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
+        problem = systemError(errno);
+    if (!problem.isEmpty()) {
+        ::close(fd);
+        *error = problem;
+        return -1;
+    }
+    return fd;
+}
+
+bool writeFully(int fd, const char* data, qsizetype size, qint64 at, int* code)
+{
+    while (size > 0) {
+        const ssize_t n = ::pwrite(fd, data, size_t(size), off_t(at));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            *code = errno;
+            return false;
+        }
+        data += n;
+        size -= n;
+        at += n;
+    }
+    return true;
+}
+
+// Reads the whole of an open file, up to `limit` bytes; errno-style code on failure.
+std::optional<QByteArray> readFully(int fd, qsizetype limit, int* code)
+{
+    QByteArray bytes;
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            *code = errno;
+            return std::nullopt;
+        }
+        if (n == 0)
+            return bytes;
+        if (bytes.size() + n > limit) {
+            *code = EFBIG;
+            return std::nullopt;
+        }
+        bytes.append(buffer, n);
+    }
+}
+
+// The file a path names, following links: a link's target is what a Save replaces.
+std::optional<QString> resolved(const QString& path, QString* error)
+{
+    char buffer[PATH_MAX];
+    if (!::realpath(native(path).constData(), buffer)) {
+        *error = errno == ENOENT ? missing(path) : systemError(errno);
+        return std::nullopt;
+    }
+    return QFile::decodeName(buffer);
+}
+
+// The other way: in the file itself, only the bytes that differ.
+Replacement patchInPlace(const QString& path, const QByteArray& before, const QByteArray& after,
+                         const std::function<void()>& beforeClose)
+{
+    Replacement result;
+    result.inPlace = true;
+    struct stat st {};
+    Handle file(openExisting(path, O_RDWR, &result.error, &st));
+    if (!file)
+        return result;
+    int code = 0;
+    const auto now = readFully(file.get(), largestStateFile, &code);
+    if (!now) {
+        result.error = systemError(code);
+        return result;
+    }
+    if (*now != before) {
+        result.error = QObject::tr("The file changed while it was being saved; another program is writing it.");
+        return result;
+    }
+
+    // The runs of bytes that differ, as (start, length) in `after`.
+    std::vector<std::pair<qsizetype, qsizetype>> runs;
+    const qsizetype common = std::min(before.size(), after.size());
+    for (qsizetype i = 0; i < common;) {
+        if (before[i] == after[i]) {
+            ++i;
+            continue;
+        }
+        const qsizetype start = i;
+        while (i < common && before[i] != after[i])
+            ++i;
+        runs.emplace_back(start, i - start);
+    }
+    if (after.size() > common)
+        runs.emplace_back(common, after.size() - common);
+
+    bool ok = true;
+    for (const auto& [start, length] : runs)
+        if (!(ok = writeFully(file.get(), after.constData() + start, length, start, &code)))
+            break;
+    if (ok && after.size() < before.size() && ::ftruncate(file.get(), off_t(after.size())) != 0) {
+        ok = false;
+        code = errno;
+    }
+    if (ok && (code = saveStageFault(SaveStage::InPlaceWritten)) != 0)
+        ok = false;
+    if (ok && ::fsync(file.get()) != 0) {
+        ok = false;
+        code = errno;
+    }
+    if (!ok) {
+        result.error = systemError(code);
+        // Put back the bytes and the length the file had.
+        bool restored = true;
+        for (const auto& [start, length] : runs)
+            if (start < before.size())
+                restored = writeFully(file.get(), before.constData() + start,
+                                      std::min(length, before.size() - start), start, &code)
+                    && restored;
+        restored = ::ftruncate(file.get(), off_t(before.size())) == 0 && restored;
+        restored = ::fsync(file.get()) == 0 && restored;
+        restored = file.close() && restored;
+        result.outcome = restored ? WriteOutcome::Untouched : WriteOutcome::Damaged;
+        return result;
+    }
+    if (beforeClose)
+        beforeClose();
+    if (!file.close()) {
+        // The system may not have kept what was written: write the old bytes back.
+        result.error = systemError(errno);
+        Replacement back = patchInPlace(path, after, before, {});
+        result.outcome = back.outcome == WriteOutcome::Written ? WriteOutcome::Untouched : WriteOutcome::Damaged;
+        return result;
+    }
+    result.outcome = WriteOutcome::Written;
+    return result;
+}
+
+// A new file beside `target`, created exclusively and never through a link, for
+// the new contents. -1 when the folder cannot take one.
+int createBeside(const QString& target, QString* name, int* code)
+{
+    const QFileInfo info(target);
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        *name = info.dir().filePath(QStringLiteral(".%1.varnolith-%2")
+                                        .arg(info.fileName())
+                                        .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
+        const int fd = ::open(native(*name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0)
+            return fd;
+        if (errno != EEXIST) {
+            *code = errno;
+            return -1;
+        }
+    }
+    *code = EEXIST;
+    return -1;
+}
+#endif
+
 } // namespace
+
+void setSaveStageHook(std::function<int(SaveStage)> hook)
+{
+    stageHook() = std::move(hook);
+}
+
+int saveStageFault(SaveStage stage)
+{
+    return stageHook() ? stageHook()(stage) : 0;
+}
 
 QString notAStateFile(const QString& path)
 {
 #ifdef Q_OS_UNIX
     struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+    if (::stat(native(path).constData(), &st) != 0)
         return errno == ENOENT ? missing(path) : systemError(errno);
     return kindOf(st.st_mode);
 #else
@@ -69,255 +306,154 @@ QString notAStateFile(const QString& path)
 #endif
 }
 
-StateFile::StateFile(const QString& path)
-    : file_(path)
+FileFingerprint fingerprintOf(const QByteArray& bytes)
 {
+    return {bytes.size(), 0, hashOf(bytes)};
 }
 
-StateFile::~StateFile()
+std::optional<FileContents> readStateFile(const QString& path, QString* error)
 {
-    close();
-}
-
-bool StateFile::fail(const QString& what)
-{
-    error_ = what.isEmpty() ? QObject::tr("The system gave no reason.") : what;
-    return false;
-}
-
-bool StateFile::open(Access access)
-{
-    error_.clear();
-    const QString path = file_.fileName();
     // Looked at before opening: opening a pipe could wait for a writer forever.
-    if (const QString problem = notAStateFile(path); !problem.isEmpty())
-        return fail(problem);
-    const auto mode = access == Access::Read ? QIODevice::ReadOnly : QIODevice::ReadWrite | QIODevice::Unbuffered;
+    if (const QString problem = notAStateFile(path); !problem.isEmpty()) {
+        *error = problem;
+        return std::nullopt;
+    }
+    FileContents contents;
 #ifdef Q_OS_UNIX
-    // Never created, never blocking; checked again on the open handle in case the
-    // file was replaced in between.
-    const int flags = (access == Access::Read ? O_RDONLY : O_RDWR) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-    const int handle = ::open(QFile::encodeName(path).constData(), flags);
-    if (handle < 0)
-        return fail(errno == ENOENT ? missing(path) : systemError(errno));
     struct stat st {};
-    QString problem = ::fstat(handle, &st) != 0 ? systemError(errno) : kindOf(st.st_mode);
-    if (problem.isEmpty() && ::fcntl(handle, F_SETFL, ::fcntl(handle, F_GETFL) & ~O_NONBLOCK) != 0)
-        problem = systemError(errno);
-    if (problem.isEmpty() && !file_.open(handle, mode, QFileDevice::DontCloseHandle))
-        problem = file_.errorString();
-    if (!problem.isEmpty()) {
-        ::close(handle);
-        return fail(problem);
-    }
-    handle_ = handle;
-#else
-    if (!file_.open(mode | QIODevice::ExistingOnly))
-        return fail(file_.errorString());
-#endif
-    return true;
-}
-
-bool StateFile::sync()
-{
-#ifdef Q_OS_UNIX
-    if (handle_ >= 0 && ::fsync(handle_) != 0)
-        return fail(systemError(errno));
-    return true;
-#else
-    return file_.flush() || fail(file_.errorString());
-#endif
-}
-
-bool StateFile::close()
-{
-    if (!file_.isOpen())
-        return true;
-    file_.close();
-#ifdef Q_OS_UNIX
-    const int handle = std::exchange(handle_, -1);
-    if (handle >= 0 && ::close(handle) != 0)
-        return fail(systemError(errno));
-#endif
-    return true;
-}
-
-qint64 StateFile::size() const
-{
-    return file_.size();
-}
-
-std::optional<quint8> StateFile::read(int position)
-{
-    if (position < 1) {
-        fail(QObject::tr("Position %1 lies before the start of the file.").arg(position));
+    Handle file(openExisting(path, O_RDONLY, error, &st));
+    if (!file)
+        return std::nullopt;
+    if (st.st_size > largestStateFile) {
+        *error = tooLarge(st.st_size);
         return std::nullopt;
     }
-    if (position > file_.size())
-        return std::nullopt;
-    char c = 0;
-    if (!file_.seek(position - 1) || file_.read(&c, 1) != 1) {
-        fail(file_.errorString());
-        return std::nullopt;
-    }
-    return static_cast<quint8>(c);
-}
-
-std::optional<QByteArray> StateFile::readAll()
-{
-    if (!file_.seek(0)) {
-        fail(file_.errorString());
-        return std::nullopt;
-    }
-    QByteArray bytes = file_.readAll();
-    if (bytes.size() != file_.size()) {
-        fail(file_.errorString().isEmpty() ? QObject::tr("The file changed while it was being read.")
-                                           : file_.errorString());
-        return std::nullopt;
-    }
-    return bytes;
-}
-
-bool StateFile::write(int position, quint8 value)
-{
-    if (position < 1)
-        return fail(QObject::tr("Position %1 lies before the start of the file.").arg(position));
-    const char c = static_cast<char>(value);
-    if (!file_.seek(position - 1) || file_.write(&c, 1) != 1)
-        return fail(file_.errorString());
-    return true;
-}
-
-bool StateFile::truncate(qint64 size)
-{
-    return file_.resize(size) || fail(file_.errorString());
-}
-
-namespace {
-
-// Puts back the bytes a failed save wrote and the file's old length, and makes
-// that durable; true when the file is as it was.
-bool putBack(StateFile& file, const std::map<int, quint8>& originals, qint64 originalSize)
-{
-    bool restored = true;
-    for (const auto& [position, value] : originals)
-        restored = file.write(position, value) && restored;
-    if (file.size() != originalSize)
-        restored = file.truncate(originalSize) && restored;
-    restored = file.sync() && restored;
-    return file.close() && restored;
-}
-
-} // namespace
-
-WriteOutcome writeAll(const QString& path, const std::vector<PlannedWrite>& writes, QString* error)
-{
-    return writeAll(path, writes, error, {});
-}
-
-WriteOutcome writeAll(const QString& path, const std::vector<PlannedWrite>& writes, QString* error,
-                      const std::function<void()>& beforeClose)
-{
-    StateFile file(path);
-    if (!file.open(StateFile::Access::ReadWrite)) {
-        *error = file.error();
-        return WriteOutcome::Untouched;
-    }
-    const qint64 originalSize = file.size();
-    std::map<int, quint8> originals; // the bytes as they were, for positions inside the file
-
-    for (const PlannedWrite& w : writes) {
-        bool ok = true;
-        if (w.position >= 1 && w.position <= originalSize && !originals.contains(w.position)) {
-            const auto old = file.read(w.position);
-            if (!old && file.error().isEmpty()) {
-                // Another program cut the file short while this save ran: the file is
-                // no longer what was loaded, whatever is put back.
-                *error = QObject::tr("The file became shorter while it was being saved; another program "
-                                     "is changing it.");
-                putBack(file, originals, file.size());
-                return WriteOutcome::Damaged;
-            }
-            ok = old.has_value();
-            if (ok)
-                originals[w.position] = *old;
-        }
-        if (ok)
-            ok = file.write(w.position, w.value);
-        if (!ok) {
-            *error = file.error();
-            return putBack(file, originals, originalSize) ? WriteOutcome::Untouched : WriteOutcome::Damaged;
-        }
-    }
-    // On disk before anything is confirmed; a confirmation shown while the file is
-    // open comes after the sync.
-    bool done = file.sync();
-    if (done && beforeClose)
-        beforeClose();
-    done = done && file.close();
-    if (!done) {
-        *error = file.error();
-        // The bytes may not have reached the disk: write the old ones back.
-        file.close();
-        StateFile again(path);
-        const bool restored = again.open(StateFile::Access::ReadWrite) && putBack(again, originals, originalSize);
-        return restored ? WriteOutcome::Untouched : WriteOutcome::Damaged;
-    }
-    return WriteOutcome::Written;
-}
-
-namespace {
-
-QSet<QString>& backedUp()
-{
-    static QSet<QString> paths;
-    return paths;
-}
-
-QString identity(const QString& path)
-{
-    const QString canonical = QFileInfo(path).canonicalFilePath();
-    return canonical.isEmpty() ? QFileInfo(path).absoluteFilePath() : canonical;
-}
-
-} // namespace
-
-QString backupPath(const QString& path)
-{
-    return path + QStringLiteral(".bak");
-}
-
-bool backUpOnce(const QString& path, QString* error)
-{
-    const QString id = identity(path);
-    if (backedUp().contains(id))
-        return true;
-    StateFile original(path);
-    if (!original.open(StateFile::Access::Read)) {
-        *error = original.error();
-        return false;
-    }
-    const auto bytes = original.readAll();
+    int code = 0;
+    auto bytes = readFully(file.get(), largestStateFile, &code);
     if (!bytes) {
-        *error = original.error();
-        return false;
+        *error = code == EFBIG ? tooLarge(largestStateFile + 1) : systemError(code);
+        return std::nullopt;
     }
-    original.close();
-
-    // Written whole under a temporary name, synced, then put in place.
-    QSaveFile copy(backupPath(path));
-    if (!copy.open(QIODevice::WriteOnly) || copy.write(*bytes) != bytes->size() || !copy.commit()) {
-        *error = copy.errorString().isEmpty() ? QObject::tr("The system gave no reason.") : copy.errorString();
-        copy.cancelWriting();
-        return false;
+    contents.bytes = std::move(*bytes);
+    contents.fingerprint.modified = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    contents.mode = st.st_mode & 07777;
+#else
+    QFile file(path);
+    if (file.size() > largestStateFile) {
+        *error = tooLarge(file.size());
+        return std::nullopt;
     }
-    backedUp().insert(id);
-    return true;
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = file.errorString();
+        return std::nullopt;
+    }
+    contents.bytes = file.read(largestStateFile + 1);
+    if (contents.bytes.size() > largestStateFile) {
+        *error = tooLarge(contents.bytes.size());
+        return std::nullopt;
+    }
+    contents.fingerprint.modified = QFileInfo(path).lastModified().toMSecsSinceEpoch() * 1000000;
+#endif
+    contents.fingerprint.size = contents.bytes.size();
+    contents.fingerprint.hash = hashOf(contents.bytes);
+    return contents;
 }
 
-void goOnWithoutBackUp(const QString& path)
+Replacement replaceStateFile(const QString& path, const QByteArray& before, const QByteArray& after,
+                             const std::function<void()>& beforeClose)
 {
-    backedUp().insert(identity(path));
+    Replacement result;
+#ifdef Q_OS_UNIX
+    const auto target = resolved(path, &result.error);
+    if (!target)
+        return result;
+    struct stat st {};
+    if (::stat(native(*target).constData(), &st) != 0) {
+        result.error = systemError(errno);
+        return result;
+    }
+    if (const QString kind = kindOf(st.st_mode); !kind.isEmpty()) {
+        result.error = kind;
+        return result;
+    }
+    // A file the user may not write stays as it is, although its folder would let
+    // a new file take its place.
+    if (::access(native(*target).constData(), W_OK) != 0) {
+        result.error = systemError(errno);
+        return result;
+    }
+    // A file with other names would lose them if replaced: they would keep the old
+    // contents. It is changed where it is instead.
+    if (st.st_nlink > 1)
+        return patchInPlace(*target, before, after, beforeClose);
+
+    QString newName;
+    int code = 0;
+    Handle fresh(createBeside(*target, &newName, &code));
+    if (fresh && (code = saveStageFault(SaveStage::NewFileCreated)) != 0) {
+        fresh.reset();
+        ::unlink(native(newName).constData());
+    }
+    if (!fresh) // the folder takes no new file (read-only, full, no permission)
+        return patchInPlace(*target, before, after, beforeClose);
+
+    // The state file's permissions, and its owner and group where the system lets
+    // us give them.
+    ::fchmod(fresh.get(), st.st_mode & 07777);
+    if (::fchown(fresh.get(), st.st_uid, st.st_gid) != 0)
+        (void)::fchown(fresh.get(), uid_t(-1), st.st_gid);
+    bool ok = writeFully(fresh.get(), after.constData(), after.size(), 0, &code)
+        && (code = saveStageFault(SaveStage::NewFileWritten)) == 0;
+    if (ok && ::fsync(fresh.get()) != 0) {
+        ok = false;
+        code = errno;
+    }
+    ok = ok && (code = saveStageFault(SaveStage::NewFileSynced)) == 0;
+    if (!ok) {
+        // No room for a second copy, say: the state file has not been touched, and
+        // changing it where it is needs no new room when its length stays.
+        fresh.reset();
+        ::unlink(native(newName).constData());
+        Replacement inPlace = patchInPlace(*target, before, after, beforeClose);
+        if (inPlace.outcome != WriteOutcome::Written && code != 0)
+            inPlace.error = systemError(code);
+        return inPlace;
+    }
+    if (::rename(native(newName).constData(), native(*target).constData()) != 0) {
+        result.error = systemError(errno);
+        ::unlink(native(newName).constData());
+        return result;
+    }
+    saveStageFault(SaveStage::Renamed); // from here on the new file is the state file
+    // The rename is lasting once the folder is synced. Should that fail, the
+    // file in place is still whole, the old one or the new one.
+    const Handle folder(::open(native(QFileInfo(*target).path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder)
+        ::fsync(folder.get());
+    saveStageFault(SaveStage::FolderSynced);
+    if (beforeClose)
+        beforeClose();
+    fresh.close();
+    result.outcome = WriteOutcome::Written;
+    return result;
+#else
+    Q_UNUSED(before);
+    QSaveFile file(path);
+    file.setDirectWriteFallback(false);
+    if (!file.open(QIODevice::WriteOnly) || file.write(after) != after.size()) {
+        result.error = file.errorString();
+        file.cancelWriting();
+        return result;
+    }
+    if (!file.commit()) {
+        result.error = file.errorString();
+        return result;
+    }
+    if (beforeClose)
+        beforeClose();
+    result.outcome = WriteOutcome::Written;
+    return result;
+#endif
 }
 
 }

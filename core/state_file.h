@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QFile>
+#include <QByteArray>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -20,72 +20,80 @@ struct PlannedWrite {
 // file. Looks without opening, so a pipe never blocks.
 QString notAStateFile(const QString& path);
 
-// A save-state file opened for one routine: single-byte reads and writes at
-// positions counted from 1. Nothing but the bytes written changes; writing past
-// the end extends the file, and the bytes in between read as 0.
-class StateFile {
-public:
-    enum class Access { Read, ReadWrite };
+// What a Load keeps of a file to tell at Save whether another program has changed
+// it since: its size, when it was last modified, and a hash of its bytes.
+struct FileFingerprint {
+    qint64 size = -1;
+    qint64 modified = 0; // nanoseconds since 1970
+    QByteArray hash;
 
-    explicit StateFile(const QString& path);
-    ~StateFile();
-    StateFile(const StateFile&) = delete;
-    StateFile& operator=(const StateFile&) = delete;
-
-    // Opens an existing regular file, never creating, truncating or blocking: a
-    // missing file, a folder, a pipe, a device or a socket is refused. On failure
-    // error() says why.
-    bool open(Access access);
-    // Makes the writes so far durable. False (with error()) when the system fails.
-    bool sync();
-    // False (with error()) when the system reports a failure at closing.
-    bool close();
-
-    qint64 size() const;
-
-    // The byte at a position; nothing when the position lies past the end of the
-    // file, or when the read fails (then error() is set).
-    std::optional<quint8> read(int position);
-    // The whole file; nothing when the read fails (then error() is set).
-    std::optional<QByteArray> readAll();
-    bool write(int position, quint8 value);
-    bool truncate(qint64 size);
-
-    QString error() const { return error_; }
-
-private:
-    bool fail(const QString& what);
-
-    QFile file_;
-    int handle_ = -1; // the system's handle where we opened it ourselves
-    QString error_;
+    // Whether the bytes differ (a new modification time alone changes nothing).
+    bool sameContents(const FileFingerprint& other) const { return size == other.size && hash == other.hash; }
 };
 
+// The fingerprint of bytes about to be written (no modification time yet).
+FileFingerprint fingerprintOf(const QByteArray& bytes);
+
+// A state file read whole.
+struct FileContents {
+    QByteArray bytes;
+    FileFingerprint fingerprint;
+    unsigned mode = 0644; // its permission bits
+};
+
+// Reads an existing regular file whole, never creating it and never waiting on a
+// pipe or a device. A file larger than largestStateFile is refused with its size.
+// On failure `error` says why, in the system's words where the system failed.
+std::optional<FileContents> readStateFile(const QString& path, QString* error);
+
 enum class WriteOutcome {
-    Written,   // every write performed and on disk
-    Untouched, // nothing performed, or everything performed put back as it was
+    Written,   // the new contents are in place and on disk
+    Untouched, // nothing changed: the file is as it was
     Damaged,   // the file changed and could not be put back as it was
 };
 
-// Performs a list of writes in order on the file at `path`, all or nothing, and
-// makes them durable: when a write, the sync or the close fails, the bytes already
-// written get their old values back and an extended file its old length. Unless
-// everything was written, `error` receives the reason (never empty).
-WriteOutcome writeAll(const QString& path, const std::vector<PlannedWrite>& writes, QString* error);
-// The same; when every write has been performed, `beforeClose` runs while the file
-// is still open (a confirmation that holds the file until the user dismisses it),
-// then the file is closed.
-WriteOutcome writeAll(const QString& path, const std::vector<PlannedWrite>& writes, QString* error,
-                      const std::function<void()>& beforeClose);
+struct Replacement {
+    WriteOutcome outcome = WriteOutcome::Untouched;
+    QString error;        // why, unless written
+    bool inPlace = false; // written byte by byte into the file itself
+};
 
-// Before the first change of a file in a run of the program: copies it, as it is,
-// to "<name>.bak" beside it, on disk before this returns (a later run's first copy
-// replaces it). Later calls for the same file in the same run do nothing. On
-// failure `error` says why and no copy is remembered.
-bool backUpOnce(const QString& path, QString* error);
-// The user chose to go on without a copy: later changes in this run ask no more.
-void goOnWithoutBackUp(const QString& path);
-// The name of the copy backUpOnce makes.
-QString backupPath(const QString& path);
+// Puts `after` in place of the state file at `path`, which held `before` when it
+// was read:
+//  - as a whole: a new file in the same folder (created exclusively, never through
+//    a link, with the state file's mode, and its owner and group where the system
+//    allows), synced, renamed over the state file, the folder synced. A crash at
+//    any moment leaves the old file or the new one, whole. A path that is a link
+//    stays a link; the file it points to is replaced.
+//  - where that cannot be done (the file has other hard links, or the folder
+//    cannot take a new file): in the file itself, only the bytes that differ (and
+//    its length), after checking it still holds `before`; on a failure the old
+//    bytes and length are put back.
+// `beforeClose` runs once the new contents are in place and on disk, while the
+// file is still open (a confirmation that holds the file until it is dismissed).
+Replacement replaceStateFile(const QString& path, const QByteArray& before, const QByteArray& after,
+                             const std::function<void()>& beforeClose = {});
+
+// The moments of a Save's work on files, for tests that make one of them fail or
+// end the program there.
+enum class SaveStage {
+    NewFileCreated,
+    NewFileWritten,
+    NewFileSynced,
+    Renamed,
+    FolderSynced,
+    InPlaceWritten, // in the file itself, before the sync
+    BackupCreated,
+    BackupWritten,
+};
+
+// Called at each stage; a non-zero system error code makes that stage fail with
+// it. Tests only; nullptr removes it.
+void setSaveStageHook(std::function<int(SaveStage)> hook);
+// The hook's answer for a stage (0 without a hook).
+int saveStageFault(SaveStage stage);
+
+// The system's words for an error code ("No space left on device").
+QString systemError(int code);
 
 }

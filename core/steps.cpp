@@ -66,7 +66,13 @@ void WritePlan::add(Place position, int value, const QString& what)
         stop(QObject::tr("%1: the value %2 does not fit in a byte (0 to 255).").arg(what).arg(value));
         return;
     }
-    writes_.push_back({position.in(layout_), static_cast<quint8>(value)});
+    push(position.in(layout_), static_cast<quint8>(value), what);
+}
+
+void WritePlan::push(int position, quint8 value, const QString& what)
+{
+    writes_.push_back({position, value});
+    origins_.push_back(what);
 }
 
 void WritePlan::add(const std::vector<ByteWrite>& writes, const QString& what)
@@ -86,7 +92,7 @@ void WritePlan::addText(Place position, const QString& text, const QString& what
                  : QObject::tr("%1 holds \"%2\", which is not a whole number from 0 to 255.").arg(what, text));
         return;
     }
-    writes_.push_back({position.in(layout_), *value});
+    push(position.in(layout_), *value, what);
 }
 
 void WritePlan::addHeld(Place position, const HiddenHolder& holder, const QString& what)
@@ -100,18 +106,13 @@ void WritePlan::addHeld(Place position, const HiddenHolder& holder, const QStrin
                  .arg(what));
         return;
     }
-    writes_.push_back({position.in(layout_), *holder.value()});
+    push(position.in(layout_), *holder.value(), what);
 }
 
 void WritePlan::stop(const QString& reason)
 {
     if (!stopped())
         reason_ = reason;
-}
-
-std::optional<quint8> StateReader::at(Place position)
-{
-    return file_.read(position.in(layout_));
 }
 
 CheatOption::CheatOption(QCheckBox* box, Writes writes, std::optional<Base> base)
@@ -182,8 +183,7 @@ void ByteField::read(StateReader& reader)
 {
     // A position past the end of the file shows nothing: there is no byte there.
     const auto value = reader.at(position_);
-    if (!reader.failed())
-        box_->setText(value ? QString::number(int(*value) - offset_) : QString());
+    box_->setText(value ? QString::number(int(*value) - offset_) : QString());
 }
 
 CheatWrites ByteField::asCheat() const
@@ -209,9 +209,8 @@ HiddenHolder::HiddenHolder(QString key, Place from)
 
 void HiddenHolder::read(StateReader& reader)
 {
-    // Past the end of the file, or when the read fails, there is no byte to carry.
-    const auto value = reader.at(from_);
-    value_ = reader.failed() ? std::nullopt : value;
+    // Past the end of the file there is no byte to carry.
+    value_ = reader.at(from_);
 }
 
 CodeWrites codeAt(Place position)

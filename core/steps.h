@@ -94,27 +94,33 @@ public:
     bool stopped() const { return !reason_.isEmpty(); }
     const QString& reason() const { return reason_; }
     const std::vector<PlannedWrite>& writes() const { return writes_; }
+    // For each write, what it comes from ("\"Max Money\"", "Lives").
+    const std::vector<QString>& origins() const { return origins_; }
 
 private:
+    void push(int position, quint8 value, const QString& what);
+
     StateLayout layout_;
     std::vector<PlannedWrite> writes_;
+    std::vector<QString> origins_;
     QString reason_;
 };
 
-// Reads of the read routine, in the layout chosen at Load.
+// Reads of the read routine, in the layout chosen at Load, from the file as the
+// Load read it.
 class StateReader {
 public:
-    StateReader(StateFile& file, StateLayout layout) : file_(file), layout_(layout) {}
+    // The byte a position of the layout's table stands for; nothing where there is
+    // none (past the end of the file, or memory the state does not hold).
+    using Source = std::function<std::optional<quint8>(int position)>;
+
+    StateReader(Source source, StateLayout layout) : source_(std::move(source)), layout_(layout) {}
 
     StateLayout layout() const { return layout_; }
-    // The byte at a position; nothing past the end of the file or when the read
-    // failed (then failed() is true).
-    std::optional<quint8> at(Place position);
-    bool failed() const { return !file_.error().isEmpty(); }
-    QString error() const { return file_.error(); }
+    std::optional<quint8> at(Place position) const { return source_(position.in(layout_)); }
 
 private:
-    StateFile& file_;
+    Source source_;
     StateLayout layout_;
 };
 

@@ -208,6 +208,7 @@ private slots:
         QCOMPARE(textOf(window.get(), "Label1"), QString());
         QVERIFY(!control<QCheckBox>(window.get(), "Check8")->isChecked());
         file.setAt(14439, 1);
+        prompter.answers.push_back(true); // "changed since it was loaded": Save anyway
         invoke(window.get(), "Command2");
         QCOMPARE(file.at(14439), quint8(1));
         QCOMPARE(textOf(window.get(), "Label1"), QString("File Saved!"));

@@ -149,38 +149,33 @@ private slots:
         QCOMPARE(dialogFilters("ZSNES Files (*.zs?)|*.zst"), QStringList{"ZSNES Files (*.zs?) (*.zst)"});
     }
 
-    void stateFileReadsAndWrites()
+    void stateFileReadsWholeAndIsReplacedWhole()
     {
         TempStateFile temp(16);
-        StateFile file(temp.path());
-        QVERIFY(file.open(StateFile::Access::ReadWrite));
-        QCOMPARE(file.read(1), std::optional<quint8>(temp.original().at(0)));
-        QCOMPARE(file.read(16), std::optional<quint8>(quint8(temp.original().at(15))));
-        QCOMPARE(file.read(17), std::nullopt); // past the end: no byte, no error
-        QVERIFY(file.error().isEmpty());
-        QVERIFY(file.write(3, 200));
-        QVERIFY(file.write(20, 9)); // past the end: extends, zeros in between
-        file.close();
-        QByteArray expected = temp.original();
-        expected[2] = char(200);
-        expected += QByteArray(3, '\0');
-        expected += char(9);
-        QCOMPARE(temp.bytes(), expected);
+        QString error;
+        const auto read = readStateFile(temp.path(), &error);
+        QVERIFY2(read, qPrintable(error));
+        QCOMPARE(read->bytes, temp.original());
+        QCOMPARE(read->fingerprint.size, 16);
+        QByteArray after = temp.original();
+        after[2] = char(200);
+        after += QByteArray(3, '\0') + char(9); // longer: zeros in between
+        const Replacement replaced = replaceStateFile(temp.path(), read->bytes, after);
+        QCOMPARE(replaced.outcome, WriteOutcome::Written);
+        QVERIFY(!replaced.inPlace);
+        QCOMPARE(temp.bytes(), after);
+        QVERIFY(!read->fingerprint.sameContents(readStateFile(temp.path(), &error)->fingerprint));
     }
 
-    void stateFileThatCannotBeOpened()
+    void stateFileThatCannotBeRead()
     {
         QTemporaryDir dir;
-        StateFile missingFolder(dir.filePath("no such folder/game.zst"));
-        QVERIFY(!missingFolder.open(StateFile::Access::ReadWrite));
-        QVERIFY(!missingFolder.error().isEmpty());
-
-        StateFile folder(dir.path());
-        QVERIFY(!folder.open(StateFile::Access::ReadWrite));
-        QVERIFY(!folder.error().isEmpty());
-
-        StateFile missingFile(dir.filePath("gone.zst"));
-        QVERIFY(!missingFile.open(StateFile::Access::Read)); // reading never creates a file
+        QString error;
+        QVERIFY(!readStateFile(dir.filePath("no such folder/game.zst"), &error));
+        QVERIFY(!error.isEmpty());
+        QVERIFY(!readStateFile(dir.path(), &error));
+        QVERIFY(error.contains("folder"));
+        QVERIFY(!readStateFile(dir.filePath("gone.zst"), &error)); // reading never creates a file
         QVERIFY(!QFile::exists(dir.filePath("gone.zst")));
     }
 
@@ -190,16 +185,17 @@ private slots:
             QSKIP("the superuser may write read-only files");
         TempStateFile temp(16);
         QFile::setPermissions(temp.path(), QFile::ReadOwner);
-        QString error;
-        QCOMPARE(writeAll(temp.path(), {{1, 1}}, &error), WriteOutcome::Untouched);
-        QVERIFY(!error.isEmpty());
+        const Replacement replaced = replaceStateFile(temp.path(), temp.original(), temp.originalWith({{1, 1}}));
+        QCOMPARE(replaced.outcome, WriteOutcome::Untouched);
+        QVERIFY(!replaced.error.isEmpty());
         QCOMPARE(temp.bytes(), temp.original());
     }
 
-    void writeAllPutsBackWhatItWroteWhenAWriteFails()
+    void anInPlaceChangePutsBackWhatItWroteWhenAWriteFails()
     {
-        // The system refuses writes past 64 bytes: the third write fails after two
-        // bytes inside the file have been written.
+        // The system refuses writes past 64 bytes: the new file cannot be written
+        // whole, and in the file itself the third run of bytes fails after two runs
+        // inside the file have been written.
         TempStateFile temp(32);
         std::signal(SIGXFSZ, SIG_IGN);
         rlimit saved{};
@@ -207,12 +203,14 @@ private slots:
         rlimit limit = saved;
         limit.rlim_cur = 64;
         QCOMPARE(setrlimit(RLIMIT_FSIZE, &limit), 0);
-        QString error;
-        const auto outcome = writeAll(temp.path(), {{5, 1}, {10, 2}, {5000, 3}}, &error);
+        const Replacement replaced
+            = replaceStateFile(temp.path(), temp.original(), temp.originalWith({{5, 1}, {10, 2}, {5000, 3}}));
         setrlimit(RLIMIT_FSIZE, &saved);
-        QCOMPARE(outcome, WriteOutcome::Untouched);
-        QVERIFY(!error.isEmpty());
+        QCOMPARE(replaced.outcome, WriteOutcome::Untouched);
+        QVERIFY(replaced.inPlace);
+        QVERIFY2(replaced.error.contains("too large"), qPrintable(replaced.error));
         QCOMPARE(temp.bytes(), temp.original());
+        QCOMPARE(QDir(QFileInfo(temp.path()).path()).entryList(QDir::Files | QDir::Hidden).size(), 1); // no stray file
     }
 
     void planChecksEveryValue()

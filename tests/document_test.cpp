@@ -2,6 +2,7 @@
 // all-or-nothing save and the choice of layout by file ending. Driven through a
 // small editor declared here, the way a game declares its own.
 
+#include "core/backups.h"
 #include "core/editor_builder.h"
 #include "support/harness.h"
 
@@ -196,6 +197,11 @@ private slots:
         const quint8 atLoad = file.at(3);
         file.setAt(100, 1); // another program writes between Load and Save
         file.setAt(3, 8);
+        invoke(window.get(), "Command2"); // No, the default answer: nothing written
+        QCOMPARE(prompter->questions.size(), 1);
+        QVERIFY(prompter->questions[0].contains("has changed since it was loaded"));
+        QCOMPARE(file.at(3), quint8(8));
+        prompter->answers.push_back(true);
         invoke(window.get(), "Command2"); // the field still shows the byte read at Load
         QCOMPARE(file.at(100), quint8(1));
         QCOMPARE(file.bytes(), file.originalWith({{3, atLoad}}));
@@ -268,7 +274,9 @@ private slots:
         type(window.get(), "Text1", "8");
         invoke(window.get(), "Command2");
         QCOMPARE(file.bytes(), file.originalWith({{3, 8}}));
-        QFile backup(backupPath(file.path()));
+        const std::vector<Backup> backups = backupsOf(file.path());
+        QCOMPARE(backups.size(), size_t(1));
+        QFile backup(backups.front().path);
         QVERIFY(backup.open(QIODevice::ReadOnly));
         QCOMPARE(backup.readAll(), file.original());
         QCOMPARE(prompter->questions.size(), 1); // a long enough file asks nothing

@@ -278,6 +278,7 @@ private slots:
         // Changed by the game meanwhile: a second Save applies the same again.
         for (const PlannedWrite& w : expected)
             file.setAt(w.position, 0);
+        prompter->answers.push_back(true); // "changed since it was loaded": Save anyway
         invoke(window.get(), "save");
         QCOMPARE(file.bytes(), file.originalWith(expected));
         QCOMPARE(prompter->takeMessages(), (QStringList{"File Saved!", "File Saved!"}));

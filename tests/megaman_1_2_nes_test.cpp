@@ -194,6 +194,7 @@ private slots:
         // The boxes stay ticked, and a second Save performs them again.
         file.setAt(8299, 0);
         file.setAt(8359, 0);
+        prompter->answers.push_back(true); // "changed since it was loaded": Save anyway
         invoke(window.get(), "save");
         QCOMPARE(file.bytes(), file.originalWith(expected));
     }

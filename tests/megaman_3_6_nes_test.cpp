@@ -274,6 +274,7 @@ private slots:
             // A second Save applies them again over bytes changed in between.
             file->setAt(expected.front().position, 0);
             file->setAt(expected.back().position, 0);
+            prompter->answers.push_back(true); // "changed since it was loaded": Save anyway
             invoke(window.get(), "save");
             QCOMPARE(file->bytes(), file->originalWith(expected));
             QCOMPARE(prompter->takeMessages(), QStringList{"File Saved!"});

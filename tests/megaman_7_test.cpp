@@ -173,6 +173,7 @@ private slots:
         // The energy runs down in the game; the next Save keeps it, the visible box applies again.
         file.setAt(6210, 5);
         file.setAt(6068, 0);
+        prompter->answers.push_back(true); // "changed since it was loaded": Save anyway
         invoke(window.get(), "Command3");
         QCOMPARE(file.at(6210), quint8(5));
         QCOMPARE(file.at(6068), quint8(255));

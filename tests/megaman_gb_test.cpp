@@ -207,6 +207,7 @@ private slots:
         QCOMPARE(rew.at(4701), quint8(4));
 
         rew.setAt(4701, 1); // the game used a tank in the meantime
+        prompter.answers.push_back(true); // "changed since it was loaded": Save anyway
         invoke(window.get(), "Command2");
         QVERIFY(control<QCheckBox>(window.get(), "Check2")->isChecked());
         QCOMPARE(rew.bytes(), rew.originalWith({{4701, 4}}));

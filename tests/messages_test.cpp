@@ -87,18 +87,17 @@ EditorWindow* makeSample(EditorDocument& document, const Confirmation& confirmat
 class MessagesTest : public QObject {
     Q_OBJECT
 private slots:
-    void writeAllRunsItsHookOnceEverythingIsWrittenAndBeforeClosing()
+    void aSaveRunsItsHookOnceEverythingIsWrittenAndBeforeClosing()
     {
         TempStateFile temp(16);
         QByteArray seen;
         std::optional<bool> open;
         int calls = 0;
-        QString error;
-        const auto outcome = writeAll(temp.path(), {{2, 9}, {20, 7}}, &error, [&] {
+        const auto outcome = replaceStateFile(temp.path(), temp.original(), temp.originalWith({{2, 9}, {20, 7}}), [&] {
             ++calls;
             seen = temp.bytes();
             open = heldOpen(temp.path());
-        });
+        }).outcome;
         QCOMPARE(outcome, WriteOutcome::Written);
         QCOMPARE(calls, 1);
         QCOMPARE(seen, temp.originalWith({{2, 9}, {20, 7}}));
@@ -109,7 +108,7 @@ private slots:
             QVERIFY(!*afterwards);
 
         // A file that cannot be opened: no hook.
-        QVERIFY(writeAll(QDir::tempPath(), {{1, 1}}, &error, [&] { ++calls; }) == WriteOutcome::Untouched);
+        QVERIFY(replaceStateFile(QDir::tempPath(), {}, "x", [&] { ++calls; }).outcome == WriteOutcome::Untouched);
         QCOMPARE(calls, 1);
     }
 

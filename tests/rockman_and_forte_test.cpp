@@ -176,6 +176,7 @@ private slots:
         QCOMPARE(file.bytes(), file.originalWith({{livesAt, 2}, {6211, 28}}));
 
         file.setAt(6211, 5); // the energy runs down in the game; the next Save keeps it
+        prompter->answers.push_back(true); // "changed since it was loaded": Save anyway
         invoke(window.get(), "Command3");
         QCOMPARE(file.at(6211), quint8(5));
         QVERIFY(!control<QCheckBox>(window.get(), "Check1")->isChecked());

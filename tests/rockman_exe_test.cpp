@@ -205,6 +205,7 @@ private slots:
         // Written at every Save, also after the file was changed in between.
         invoke(window.get(), "save");
         other.setAt(136433, 1);
+        prompter->answers.push_back(true); // "changed since it was loaded": Save anyway
         invoke(window.get(), "save");
         QCOMPARE(other.bytes(), other.originalWith(chip(198)));
         QCOMPARE(file.bytes(), file.original());
@@ -240,7 +241,8 @@ private slots:
                 texts << frame->objectName() + "=" + frame->title();
             else if (auto* box = qobject_cast<QCheckBox*>(w))
                 texts << box->objectName() + "=" + box->text();
-            else if (auto* label = qobject_cast<QLabel*>(w); label && !label->objectName().isEmpty())
+            else if (auto* label = qobject_cast<QLabel*>(w);
+                     label && !label->objectName().isEmpty() && label->objectName() != "fileLine")
                 texts << label->objectName() + "=" + label->text();
         }
         texts.sort();

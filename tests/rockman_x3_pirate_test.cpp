@@ -112,6 +112,7 @@ private slots:
 
         // Boxes stay ticked; a second Save applies them again over the game's changes.
         file.setAt(9470, 3);
+        prompter->answers.push_back(true); // "changed since it was loaded": Save anyway
         invoke(window.get(), "save");
         QByteArray again = file.originalWith(expected);
         if (!boxes.contains("Check7"))

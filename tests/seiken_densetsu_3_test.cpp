@@ -298,6 +298,7 @@ private slots:
         // Another program changes written bytes; a second Save writes them again.
         file->setAt(129542, 1);
         file->setAt(131113, 2);
+        prompter->answers.push_back(true); // "changed since it was loaded": Save anyway
         invoke(window.get(), "save");
         QCOMPARE(file->bytes(), file->originalWith(expected));
         QCOMPARE(prompter->takeMessages(), QStringList{"!File Saved!"});

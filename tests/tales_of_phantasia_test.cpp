@@ -174,6 +174,7 @@ private slots:
         // The game changes the bytes again; a second Save writes them once more.
         file.setAt(8377, 2);
         file.setAt(8616, 7);
+        prompter.answers.push_back(true); // "changed since it was loaded": Save anyway
         invoke(window.get(), "save");
         QCOMPARE(file.at(8377), quint8(0));
         QCOMPARE(file.at(8616), quint8(255));

@@ -179,8 +179,6 @@ void readNames(StateReader& reader, WindowState& state)
 {
     for (int i = 0; i < nameBoxes; ++i) {
         const auto code = reader.at(nameLetterPosition(i + 1));
-        if (reader.failed())
-            return;
         // Every byte has a character, 0 included; past the end of the file there is none.
         state.names[i]->setText(code ? QString(ansiToChar(*code)) : QString());
         state.holdsCode[i] = false;
@@ -285,8 +283,6 @@ EditorWindow* makeBreathOfFire2(EditorDocument& document)
         "Check26", [state, greatBird](WritePlan& plan) { planGreatBird(plan, *state, greatBird->isChecked()); },
         [state, greatBird](StateReader& reader) {
             const auto value = reader.at(greatBirdPosition);
-            if (reader.failed())
-                return;
             state->greatBird = value;
             greatBird->setChecked(value && *value != 0);
             state->greatBirdChanged = false;

@@ -106,8 +106,8 @@ quint8 TempStateFile::at(int position) const
 
 void TempStateFile::setAt(int position, quint8 value)
 {
-    StateFile file(path_);
-    if (!file.open(StateFile::Access::ReadWrite) || !file.write(position, value))
+    QFile file(path_);
+    if (!file.open(QIODevice::ReadWrite) || !file.seek(position - 1) || file.write(reinterpret_cast<const char*>(&value), 1) != 1)
         qFatal("cannot write %s", qPrintable(path_));
     file.close();
     original_[position - 1] = static_cast<char>(value);
