@@ -1,10 +1,12 @@
 #include "app/cheat_export.h"
 #include "app/main_window.h"
 #include "app/pictures.h"
+#include "core/child_window.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QStringList>
+#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -94,12 +96,15 @@ int main(int argc, char* argv[])
     acceptQtOptions(parser);
     const QCommandLineOption exportOption(
         QStringLiteral("export-cheats"),
-        QStringLiteral("Writes the options of the Super Nintendo editor of catalogue entry KEY (ct, zelda3, ...) as a "
-                       "cheat file to FILE, or to standard output; with KEY all, one file per game into the folder "
-                       "DIR. Needs no display."),
+        QStringLiteral("Writes the options of the editor of catalogue entry KEY (ct, mm2, rmx, exe, ...) as a cheat "
+                       "file to FILE, or to standard output; with KEY all, one file per game that has cheats (Super "
+                       "Nintendo, Nintendo, Game Boy and Game Boy Advance editors) into the folder DIR. Needs no "
+                       "display."),
         QStringLiteral("KEY"));
     parser.addOption(exportOption);
-    parser.addPositionalArgument(QStringLiteral("FILE|DIR"), QStringLiteral("With --export-cheats: where to write."),
+    parser.addPositionalArgument(QStringLiteral("FILE|DIR"),
+                                 QStringLiteral("A state file to open (Varnolith asks which game it is of). "
+                                                "With --export-cheats: where to write."),
                                  QStringLiteral("[FILE|DIR]"));
     if (!parser.parse(arguments) || parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"))
         || parser.isSet(QStringLiteral("version"))) {
@@ -133,7 +138,16 @@ int main(int argc, char* argv[])
     // The program ends through the main window alone, also while it is hidden.
     QApplication::setQuitOnLastWindowClosed(false);
 
+    varnolith::useUserSettings();
     varnolith::MainWindow window;
     window.show();
+    const QStringList files = parser.positionalArguments();
+    if (!files.isEmpty()) {
+        if (files.size() > 1)
+            std::fprintf(stderr, "varnolith: opens one state file at a time; %s is opened, the others are not\n",
+                         qPrintable(files.constFirst()));
+        // Once the main window is up, so that the question shows over it.
+        QTimer::singleShot(0, &window, [&window, file = files.constFirst()] { window.openStateFile(file); });
+    }
     return app.exec();
 }

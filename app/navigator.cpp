@@ -29,6 +29,7 @@ void Navigator::open(const QString& key)
     if (!entry.window) {
         entry.window = entry.make();
         connect(entry.window, &ChildWindow::mainWindowWanted, main_, &QWidget::show);
+        emit built(key, entry.window);
     }
     entry.window->show();
     entry.window->raise();

@@ -30,6 +30,11 @@ public:
     // Closes every window, shown, hidden or never opened, and ends the program.
     void quit();
 
+signals:
+    // The controls of an entry's window have just been built (at its first opening
+    // and after a close box), before it is shown.
+    void built(const QString& key, ChildWindow* window);
+
 private:
     struct Entry {
         std::function<ChildWindow*()> make;

@@ -118,10 +118,13 @@ private slots:
         for (QAction* a : main.menuBar()->actions())
             top << a->menu()->objectName() + " " + a->text();
         QCOMPARE(top, (QStringList{"file &File", "edit &Editors", "utilities Utilities", "help &Help"}));
-        QCOMPARE(menuTree(main.findChild<QMenu*>("file"), ""), QStringList{"exit Exit"});
+        QCOMPARE(menuTree(main.findChild<QMenu*>("file"), ""),
+                 (QStringList{"open &Open...", "recent Open &Recent", "  noRecent No Recent Files",
+                              "  clearRecent &Clear Recent", "restoreBackup Restore a &Backup...", "exit Exit"}));
         QCOMPARE(menuTree(main.findChild<QMenu*>("utilities"), ""),
                  (QStringList{"hex2dec Hex2Dec", "dec2hex Dec2Hex"}));
-        QCOMPARE(menuTree(main.findChild<QMenu*>("help"), ""), QStringList{"about About"});
+        QCOMPARE(menuTree(main.findChild<QMenu*>("help"), ""),
+                 (QStringList{"helpContents Varnolith &Help", "about About"}));
         const QStringList editors = menuTree(main.findChild<QMenu*>("edit"), "");
         QCOMPARE(editors.size(), 7 + 68); // seven submenus, 68 games
         QCOMPARE(editors.mid(0, 3), (QStringList{"snes Super Nintendo", "  p1 Part 1", "    bob B.O.B"}));

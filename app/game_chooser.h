@@ -1,0 +1,89 @@
+#pragma once
+
+#include "core/memory.h"
+
+#include <QString>
+#include <QWidget>
+#include <optional>
+#include <vector>
+
+class QLineEdit;
+class QListWidget;
+
+namespace varnolith {
+
+class EditorWindow;
+
+// A game whose editor opens: the catalogue entry of the editor's window and, for
+// a window that serves two games with a Load each (Gokuden 1 and 2, Super
+// Turrican 1 and 2), which of its Loads is this game's.
+struct Game {
+    QString key;
+    int part = 1;
+    QString label;
+    Console console = Console::SuperNintendo;
+
+    friend bool operator==(const Game& a, const Game& b) { return a.key == b.key && a.part == b.part; }
+};
+
+// Every game an editor opens, in the catalogue's order; a window of two games
+// gives one game per Load, under the games' own names.
+const std::vector<Game>& editableGames();
+std::optional<Game> findGame(const QString& key, int part = 1);
+// Every game, those of `console` first, each group in the catalogue's order.
+std::vector<Game> gamesFirstOf(std::optional<Console> console);
+
+// Loads `path` into the editor through the Load of that part, as if the user had
+// chosen it in its dialog.
+void loadPart(EditorWindow& editor, int part, const QString& path);
+// Which part's Load has just read `path` (on the editor's `loaded`); 0 when it
+// cannot be told.
+int partThatLoaded(EditorWindow& editor, const QString& path);
+
+// A search field over a list of games: the list holds the games whose name
+// contains the text typed (in any case); the arrow keys in the field move in the
+// list, and Return, a double click or Enter in the list choose.
+class GameSearch : public QWidget {
+    Q_OBJECT
+public:
+    explicit GameSearch(std::vector<Game> games, QWidget* parent = nullptr);
+
+    QLineEdit* field() const { return field_; }
+    QListWidget* results() const { return results_; }
+    // The game selected in the list, if any.
+    std::optional<Game> current() const;
+
+signals:
+    void chosen(const Game& game);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void filter(const QString& text);
+    void chooseCurrent();
+
+    std::vector<Game> games_;
+    std::vector<Game> shown_;
+    QLineEdit* field_;
+    QListWidget* results_;
+};
+
+// What asks which game a state file is of. The program shows a window with a
+// GameSearch; tests put a scripted one in its place.
+class GameChooser {
+public:
+    virtual ~GameChooser() = default;
+
+    // `games` in the order to show them; `hint` says what the file's content
+    // showed (may be empty). Nothing when the user cancels.
+    virtual std::optional<Game> choose(QWidget* parent, const QString& path, const std::vector<Game>& games,
+                                       const QString& hint) = 0;
+};
+
+GameChooser& gameChooser();
+
+// Puts another chooser in place (not owned); nullptr restores the real window.
+void setGameChooser(GameChooser* replacement);
+
+}
