@@ -1,5 +1,7 @@
 #include "core/editor_builder.h"
 
+#include "core/emulators.h"
+
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
@@ -9,11 +11,14 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -88,14 +93,35 @@ QCheckBox* Frame::cheat(const QString& name, const QString& caption, Writes writ
     return box;
 }
 
+namespace {
+
+// A box for a byte: as wide as its style needs for "0000" in its font (room for
+// any byte and the cursor), also after the font changes.
+class ByteBox final : public QLineEdit {
+public:
+    ByteBox() { setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed); }
+    QSize sizeHint() const override
+    {
+        QStyleOptionFrame option;
+        initStyleOption(&option);
+        const QMargins margins = textMargins();
+        const QSize text(fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 4 + margins.left() + margins.right(),
+                         QLineEdit::sizeHint().height());
+        return {style()->sizeFromContents(QStyle::CT_LineEdit, &option, text, this).width(), text.height()};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+};
+
+} // namespace
+
 QLineEdit* Frame::field(const QString& name, Place position, FieldOptions options, const QString& description)
 {
-    auto* edit = new QLineEdit;
+    auto* edit = new ByteBox;
     edit->setObjectName(name);
-    edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 12);
     add(edit);
     const QString shown = !description.isEmpty() ? description : !caption_.isEmpty() ? caption_ : name;
     edit->setAccessibleName(shown); // what a screen reader says, and what messages call it
+    edit->setToolTip(shown);
     builder_->step(std::make_unique<ByteField>(edit, position, QStringLiteral("\"%1\"").arg(shown), options));
     return edit;
 }
@@ -316,8 +342,8 @@ void EditorBuilder::fileMenu(ExitPlacement exit)
     } else {
         bar->addAction(quit);
     }
-    QObject::connect(load, &QAction::triggered, window_, &EditorWindow::load);
-    QObject::connect(save, &QAction::triggered, window_, &EditorWindow::save);
+    connectCommand(load, MenuCommand::Kind::Load, load->text());
+    connectCommand(save, MenuCommand::Kind::Save, save->text());
     QObject::connect(quit, &QAction::triggered, window_, &EditorWindow::returnToMain);
 }
 
@@ -328,8 +354,8 @@ void EditorBuilder::menuBarCommands(const QString& load, const QString& save, co
     QAction* saveAction = command(bar, QStringLiteral("save"), save);
     bar->addAction(loadAction);
     bar->addAction(saveAction);
-    QObject::connect(loadAction, &QAction::triggered, window_, &EditorWindow::load);
-    QObject::connect(saveAction, &QAction::triggered, window_, &EditorWindow::save);
+    connectCommand(loadAction, MenuCommand::Kind::Load, load);
+    connectCommand(saveAction, MenuCommand::Kind::Save, save);
     if (!exit.isEmpty()) {
         QAction* quit = command(bar, QStringLiteral("exit"), exit);
         bar->addAction(quit);
@@ -367,6 +393,7 @@ void EditorBuilder::connectCommand(QObject* sender, MenuCommand::Kind kind, cons
     const int number = std::max(routine_, 1);
     auto& routine = window->routines_.at(number - 1);
     (kind == MenuCommand::Kind::Load ? routine.loadText : routine.saveText) = text;
+    (kind == MenuCommand::Kind::Load ? routine.loadCommands : routine.saveCommands).push_back(sender);
     auto run = [window, number, kind] {
         if (kind == MenuCommand::Kind::Load)
             window->loadRoutine(number);
@@ -511,6 +538,62 @@ void EditorBuilder::writeOrder(const QStringList& keys)
     steps = std::move(ordered);
 }
 
+namespace {
+
+// A menu item shows the keys that do what it does; where they are the window's
+// own (EditorWindow::keyPressEvent), only shown, so that they keep working the
+// same way whichever command style the window has.
+void showKeys(QObject* command, QKeySequence keys)
+{
+    if (auto* action = qobject_cast<QAction*>(command)) {
+        action->setShortcut(keys);
+        action->setShortcutContext(Qt::WidgetShortcut);
+    }
+}
+
+QString withKeys(const QString& text, const QKeySequence& keys)
+{
+    return QStringLiteral("<p><b>%1</b> (%2)</p>")
+        .arg(QString(text).remove(QLatin1Char('&')).toHtmlEscaped(), keys.toString(QKeySequence::NativeText));
+}
+
+} // namespace
+
+void EditorBuilder::showCommandHelp()
+{
+    const std::optional<ClassicFormat> a = window_->classicFormat(StateLayout::A);
+    const std::optional<ClassicFormat> b = window_->classicFormat(StateLayout::B);
+    const QString emulators = a ? loadToolTip(consoleOf(*a), {*a, *b}) : QString();
+    for (std::size_t i = 0; i < window_->routines_.size(); ++i) {
+        const auto& routine = window_->routines_[i];
+        const bool first = i == 0;
+        const QKeySequence open(QKeySequence::Open), save(QKeySequence::Save);
+        for (QObject* load : routine.loadCommands) {
+            if (first)
+                showKeys(load, open);
+            const QString text = load->property("text").toString();
+            const QString tip = (first ? withKeys(text, open) : QString()) + emulators;
+            if (auto* action = qobject_cast<QAction*>(load))
+                action->setToolTip(tip);
+            else if (auto* button = qobject_cast<QWidget*>(load))
+                button->setToolTip(tip);
+        }
+        if (first)
+            for (QObject* command : routine.saveCommands) {
+                showKeys(command, save);
+                const QString tip = withKeys(command->property("text").toString(), save);
+                if (auto* action = qobject_cast<QAction*>(command))
+                    action->setToolTip(tip);
+                else if (auto* button = qobject_cast<QWidget*>(command))
+                    button->setToolTip(tip);
+            }
+    }
+    if (auto* exit = window_->findChild<QAction*>(QStringLiteral("exit")))
+        showKeys(exit, QKeySequence(Qt::Key_Escape));
+    for (QMenu* menu : window_->findChildren<QMenu*>())
+        menu->setToolTipsVisible(true);
+}
+
 EditorWindow* EditorBuilder::build()
 {
     for (const auto& link : links_)
@@ -541,6 +624,12 @@ EditorWindow* EditorBuilder::build()
         if (combo->lineEdit())
             QObject::connect(combo->lineEdit(), &QLineEdit::textEdited, window_, &EditorWindow::markChanged);
     }
+    showCommandHelp();
+    // Lists and drop-downs have no caption of their own: their tooltip names them.
+    for (QWidget* w : window_->findChildren<QWidget*>())
+        if ((qobject_cast<QListWidget*>(w) || qobject_cast<QComboBox*>(w)) && w->toolTip().isEmpty())
+            w->setToolTip(w->accessibleName());
+    window_->prepareMarks();
     window_->layout()->setSizeConstraint(QLayout::SetFixedSize);
     EditorWindow* built = window_;
     window_ = nullptr;

@@ -202,6 +202,9 @@ private:
     void forRoutine(int number);
     // Runs the Load or Save of the current routine.
     void connectCommand(QObject* sender, MenuCommand::Kind kind, const QString& text);
+    // The keys of Load, Save and Exit shown beside them, and on Load the
+    // emulators whose files the window reads.
+    void showCommandHelp();
 
     EditorWindow* window_;
     int routine_ = 0;

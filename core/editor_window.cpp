@@ -1,10 +1,20 @@
 #include "core/editor_window.h"
 
 #include "core/backups.h"
+#include "core/emulators.h"
 #include "core/prompter.h"
 
+#include <QCheckBox>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QPainter>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTime>
+#include <QUrl>
 #include <QAction>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -18,6 +28,7 @@ EditorWindow::EditorWindow(EditorDocument& document)
     , routines_(1)
     , held_{{&document, {}, {}, 0}}
 {
+    setAcceptDrops(true);
 }
 
 void EditorWindow::holdDocuments(int count)
@@ -28,7 +39,9 @@ void EditorWindow::holdDocuments(int count)
     routines_.assign(1, Routine{});
     for (auto it = document_.others.begin(); int(held_.size()) < count; ++it) {
         held_.push_back({&*it, {}, {}, 0});
-        routines_.push_back({int(held_.size()) - 1, std::nullopt});
+        Routine routine;
+        routine.document = int(held_.size()) - 1;
+        routines_.push_back(routine);
     }
 }
 
@@ -67,7 +80,7 @@ void EditorWindow::loadWith(int number, const std::optional<QString>& preset)
     QString& path = document.rememberedPath;
     // The dialog opens at this document's file, or at the file last chosen in it.
     const auto chosen = preset ? preset
-                               : prompter().chooseFile(this, dialogName_, filter_,
+                               : prompter().chooseFile(this, dialogName_, dialogFilter(),
                                                        path.isEmpty() ? dialogFileName_ : path);
     // A cancelled dialog keeps the file name it had: the file last confirmed in it
     // (for this document, where the window has several and shares the dialog).
@@ -94,6 +107,7 @@ void EditorWindow::loadWith(int number, const std::optional<QString>& preset)
         return;
     }
 
+    markWhatTheFileHolds({}, StateLayout::A, number);
     auto read = readState(document, tr("Nothing was read."));
     if (read) {
         document.seen = read->first.fingerprint;
@@ -107,6 +121,16 @@ void EditorWindow::loadWith(int number, const std::optional<QString>& preset)
         }
     }
     showFileLine();
+}
+
+QString EditorWindow::dialogFilter() const
+{
+    const std::optional<ClassicFormat> format = classicFormat();
+    if (!format)
+        return filter_;
+    const bool today = !memoryMap(*format).blocks.empty();
+    const QString further = furtherDialogFilters(consoleOf(*format), today);
+    return filter_.isEmpty() ? further : filter_ + QLatin1Char('|') + further;
 }
 
 std::optional<StateLayout> EditorWindow::saveLayout(int number) const
@@ -151,7 +175,10 @@ std::optional<std::pair<FileContents, StateImage>> EditorWindow::readState(Edito
     const ClassicFormat format = classicFormat().value_or(ClassicFormat::Zsnes);
     document.format = image.description(format);
     if (const QString why = image.unusable(format); !why.isEmpty()) {
-        complain(tr("\"%1\" cannot be used: %2.").arg(shownPath, why) + QStringLiteral("\n\n") + nothingDone);
+        const QString found = image.isRefused() && !image.recognition().found.isEmpty()
+            ? QStringLiteral(" (%1)").arg(image.recognition().found)
+            : QString();
+        complain(tr("\"%1\"%2 cannot be used: %3.").arg(shownPath, found, why) + QStringLiteral("\n\n") + nothingDone);
         return std::nullopt;
     }
     return std::pair{std::move(*contents), std::move(image)};
@@ -193,16 +220,124 @@ std::optional<StateLayout> EditorWindow::chooseLayout(int number, const StateIma
 void EditorWindow::readFields(const StateImage& image, StateLayout layout, int routine)
 {
     const std::optional<ClassicFormat> format = classicFormat(layout);
-    StateReader reader(
-        [&](int position) -> std::optional<quint8> {
-            if (!format)
-                return image.isToday() ? std::nullopt : image.at(position, ClassicFormat::Zsnes);
-            return image.at(position, *format, isOffMap(layout, position));
-        },
-        layout);
+    const ByteAt byteAt = [&](int position) -> std::optional<quint8> {
+        if (!format)
+            return image.isToday() ? std::nullopt : image.at(position, ClassicFormat::Zsnes);
+        return image.at(position, *format, isOffMap(layout, position));
+    };
+    StateReader reader(byteAt, layout);
     for (const auto& step : steps_)
         if (runs(*step, routine))
             step->read(reader);
+    markWhatTheFileHolds(byteAt, layout, routine);
+}
+
+namespace {
+
+QIcon markIcon(bool held)
+{
+    QPixmap pixmap(14, 14);
+    pixmap.fill(Qt::transparent);
+    if (held) {
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(QColor(0x2E, 0x7D, 0x32), 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.drawPolyline(QPolygonF({QPointF(2.5, 7.5), QPointF(5.5, 10.5), QPointF(11.5, 3.5)}));
+    }
+    return QIcon(pixmap);
+}
+
+const char* const markable = "markable";
+const char* const ownToolTip = "ownToolTip";
+
+} // namespace
+
+void EditorWindow::prepareMarks()
+{
+    // Every box that can be marked keeps room for the mark, so that the window
+    // keeps its size when marks come and go.
+    for (const auto& step : steps_) {
+        auto* box = findChild<QCheckBox*>(step->key());
+        const CheatWrites cheat = step->asCheat();
+        if (!box || box->isHidden() || cheat.writes.empty() || !cheat.whyNot.isEmpty())
+            continue;
+        box->setProperty(markable, true);
+        box->setProperty(ownToolTip, box->toolTip());
+        box->setIcon(markIcon(false));
+        box->setIconSize(QSize(14, 14));
+    }
+}
+
+void EditorWindow::markWhatTheFileHolds(const ByteAt& byteAt, StateLayout layout, int routine)
+{
+    static const QIcon empty = markIcon(false);
+    static const QIcon held = markIcon(true);
+    for (const auto& step : steps_) {
+        auto* box = findChild<QCheckBox*>(step->key());
+        if (!box || !box->property(markable).toBool() || !runs(*step, routine))
+            continue;
+        bool holds = bool(byteAt);
+        for (const ByteWrite& w : step->asCheat().writes) {
+            if (!holds)
+                break;
+            const std::optional<quint8> byte = byteAt(w.position.in(layout));
+            holds = byte && *byte == w.value;
+        }
+        box->setProperty("alreadyInFile", holds);
+        box->setIcon(holds ? held : empty);
+        const QString own = box->property(ownToolTip).toString();
+        const QString note = tr("The loaded file already has this.");
+        box->setToolTip(!holds ? own : own.isEmpty() ? note : own + QLatin1Char('\n') + note);
+    }
+}
+
+void EditorWindow::showEvent(QShowEvent* event)
+{
+    if (!fitted_) {
+        fitted_ = true;
+        if (const QScreen* s = screen())
+            fitToScreen(s->availableGeometry().height());
+    }
+    ChildWindow::showEvent(event);
+}
+
+void EditorWindow::fitToScreen(int availableHeight)
+{
+    QWidget* content = centralWidget();
+    if (!content || qobject_cast<QScrollArea*>(content))
+        return;
+    // The title bar and frame the window system adds are not known before the
+    // window shows: room is left for a generous one.
+    constexpr int decoration = 48;
+    const int around = sizeHint().height() - content->sizeHint().height();
+    const int room = availableHeight - decoration - around;
+    if (content->sizeHint().height() <= room || room <= 0)
+        return;
+    const QSize contentSize = content->sizeHint();
+    takeCentralWidget();
+    auto* area = new QScrollArea;
+    area->setObjectName(QStringLiteral("scrollArea"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setWidget(content);
+    area->setFixedSize(contentSize.width() + area->verticalScrollBar()->sizeHint().width(), room);
+    setCentralWidget(area);
+}
+
+void EditorWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls() && event->mimeData()->urls().size() == 1
+        && event->mimeData()->urls().front().isLocalFile())
+        event->acceptProposedAction();
+}
+
+void EditorWindow::dropEvent(QDropEvent* event)
+{
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.size() != 1 || !urls.front().isLocalFile())
+        return;
+    event->acceptProposedAction();
+    openFile(urls.front().toLocalFile());
 }
 
 std::optional<std::vector<std::pair<qsizetype, quint8>>>
@@ -371,8 +506,17 @@ void EditorWindow::saveRoutine(int number)
     std::function<void()> beforeClose;
     if (confirmation_.whileOpen)
         beforeClose = [this] { confirm(); };
+    const ClassicFormat format = classicFormat(*layout).value_or(ClassicFormat::Zsnes);
     const auto saved = [&](const FileFingerprint& now) {
         document.seen = now;
+        markWhatTheFileHolds(
+            [&](int position) -> std::optional<quint8> {
+                const StateImage::Place p = image.place(position, format, isOffMap(*layout, position));
+                if (p.index < 0 || p.index >= data.size())
+                    return std::nullopt;
+                return quint8(data[p.index]);
+            },
+            *layout, number);
         emit this->saved();
         noteEvent(document, tr("saved %1").arg(QTime::currentTime().toString(QStringLiteral("HH:mm"))));
         showFileLine();

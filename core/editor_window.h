@@ -95,6 +95,9 @@ public:
     // uses (loadDialogName()) and any that no command uses, which never show.
     const std::vector<FileDialogDeclaration>& fileDialogs() const { return dialogs_; }
     const QString& loadDialogName() const { return dialogName_; }
+    // What the Load dialog offers: the window's own file types, then the states
+    // of today's emulators and all files.
+    QString dialogFilter() const;
     // The step of the control of that name, if it has one.
     template <class T = Step>
     T* step(const QString& key) const
@@ -131,6 +134,10 @@ public slots:
     void openFile(const QString& path);
     // The user changed a control: the file line says the window holds unsaved changes.
     void markChanged();
+    // Puts the controls in a scrolling area when the window would be taller than
+    // `availableHeight` (the screen's height without its panels); done when the
+    // window first shows.
+    void fitToScreen(int availableHeight);
 
 signals:
     // A Save has written every byte of its plan.
@@ -148,6 +155,9 @@ private:
         std::optional<StateLayout> layout;
         QString loadText = QStringLiteral("Load");
         QString saveText = QStringLiteral("Save");
+        // The menu items and buttons that run them.
+        std::vector<QObject*> loadCommands;
+        std::vector<QObject*> saveCommands;
     };
     // What the window keeps of each document while its controls exist: the file
     // last confirmed in the dialog for it, the ending taken at its last Load, and
@@ -168,6 +178,10 @@ private:
     // Ctrl+O loads, Ctrl+S saves (the window's first pair of commands) and Escape
     // does what Exit does, or what the close box does where there is no Exit.
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    // A file dropped on the window is loaded as if chosen in its dialog.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     // Reads the file whole and recognises it; complains (with `nothingDone`, what
     // the user is told happened) and gives nothing when it cannot be used.
     std::optional<std::pair<FileContents, StateImage>> readState(EditorDocument& document, const QString& nothingDone);
@@ -181,6 +195,13 @@ private:
     std::optional<std::vector<std::pair<qsizetype, quint8>>> place(const WritePlan& plan, const StateImage& image,
                                                                    QString* why) const;
     void noteEvent(EditorDocument& document, const QString& event);
+    // Tick boxes whose every write the file already holds are marked (an icon and
+    // a tooltip; the box stays as it is). `byteAt` gives the byte a position of
+    // the layout's table stands for in the file as loaded or saved; without it,
+    // every mark goes.
+    using ByteAt = std::function<std::optional<quint8>(int position)>;
+    void markWhatTheFileHolds(const ByteAt& byteAt, StateLayout layout, int routine);
+    void prepareMarks();
     // The line under the controls: the file, what it was recognised as, when it
     // was last loaded or saved, and whether the controls changed since.
     void showFileLine();
@@ -202,6 +223,7 @@ private:
     std::vector<std::unique_ptr<Step>> steps_;
     std::vector<FileDialogDeclaration> dialogs_;
     QLabel* fileLine_ = nullptr;
+    bool fitted_ = false;
     const EditorDocument* lineDocument_ = nullptr;
     bool changedSinceSave_ = false;
 };

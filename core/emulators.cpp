@@ -91,6 +91,26 @@ QStringList emulatorCells(const EmulatorRow& row)
     return {consoleName(row.console), row.editors, classicText(row), todayText(row)};
 }
 
+QString furtherDialogFilters(Console console, bool today)
+{
+    // RetroArch names its slots .state, .state1 to .state9 and its automatic one
+    // .state.auto; Mednafen .mc0 to .mc9 and .mca.
+    const QString retroArch = QStringLiteral("*.state;*.state[1-9];*.state.auto");
+    const QString mednafen = QStringLiteral("*.mc[0-9];*.mca");
+    QString endings;
+    switch (console) {
+    case Console::SuperNintendo: endings = QStringLiteral("*.00[0-9];*.frz;") + retroArch + QStringLiteral(";*.bst"); break;
+    case Console::Nintendo: endings = retroArch + QStringLiteral(";*.nst;*.fc[0-9];") + mednafen; break;
+    case Console::GameBoy: endings = retroArch + QLatin1Char(';') + mednafen; break;
+    case Console::Genesis: endings = QStringLiteral("*.gs[0-9];*.gst;") + mednafen; break;
+    case Console::GameBoyAdvance: endings = retroArch + QStringLiteral(";*.ss[0-9];") + mednafen; break;
+    }
+    const QString all = QObject::tr("All files (*)") + QStringLiteral("|*");
+    if (!today)
+        return all;
+    return QObject::tr("States of today's emulators") + QLatin1Char('|') + endings + QLatin1Char('|') + all;
+}
+
 QString loadToolTip(Console console, const std::vector<ClassicFormat>& classic)
 {
     // An editor of one table names its emulator twice (the same for both layouts).

@@ -36,4 +36,10 @@ QStringList emulatorCells(const EmulatorRow& row);
 // console.
 QString loadToolTip(Console console, const std::vector<ClassicFormat>& classic = {});
 
+// The file-dialog entries that follow an editor's own: "States of today's
+// emulators" with the endings they give their states on that console, then "All
+// files (*)", in the editors' "desc|pattern|..." form. Only "All files" where
+// today's states are none of the editor's business (`today` false).
+QString furtherDialogFilters(Console console, bool today = true);
+
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 // The readers of the state formats and layers Varnolith knows (see formats.h for
-// what each answers). formats.cpp tries them in the order of layerReaders() and
+// what each answers). recognise() tries them in the order of layerReaders() and
 // coreReaders().
 
 #include "core/formats.h"

@@ -194,30 +194,33 @@ std::optional<Peeled> readUnsupported(const QByteArray& bytes, QString* error)
     return std::nullopt;
 }
 
-const std::vector<LayerReader>& layerReaders()
-{
-    static const std::vector<LayerReader> readers{readUnsupported, readGzip,     readRzip,       readRastate,
-                                                  readBst,         readFceuxFile, readMgbaPicture};
-    return readers;
-}
-
-const std::vector<CoreReader>& coreReaders()
-{
-    static const std::vector<CoreReader> readers{readSnes9x,   readBsnesMercury, readBsnes115, readNestopia,
-                                                 readFceux,    readGambatte,     readMgba,     readMednafen};
-    return readers;
-}
-
 } // namespace formats
 
-const std::vector<LayerReader>& layerReaders()
+const std::vector<NamedReader<LayerReader>>& layerReaders()
 {
-    return formats::layerReaders();
+    using namespace formats;
+    static const std::vector<NamedReader<LayerReader>> readers{
+        {readUnsupported, QString()},
+        {readGzip, QStringLiteral("gzip")},
+        {readRzip, QStringLiteral("RZIP")},
+        {readRastate, QStringLiteral("RASTATE")},
+        {readBst, QStringLiteral("bsnes .bst")},
+        {readFceuxFile, QStringLiteral("FCEUX")},
+        {readMgbaPicture, QStringLiteral("mGBA picture")},
+    };
+    return readers;
 }
 
-const std::vector<CoreReader>& coreReaders()
+const std::vector<NamedReader<CoreReader>>& coreReaders()
 {
-    return formats::coreReaders();
+    using namespace formats;
+    static const std::vector<NamedReader<CoreReader>> readers{
+        {readSnes9x, QStringLiteral("snes9x state")},     {readBsnesMercury, QStringLiteral("bsnes-mercury state")},
+        {readBsnes115, QStringLiteral("bsnes state")},    {readNestopia, QStringLiteral("Nestopia state")},
+        {readFceux, QStringLiteral("FCEUX state")},       {readGambatte, QStringLiteral("Gambatte state")},
+        {readMgba, QStringLiteral("mGBA state")},         {readMednafen, QStringLiteral("Mednafen state")},
+    };
+    return readers;
 }
 
 namespace {
@@ -235,11 +238,14 @@ std::optional<ClassicFormat> classicFormatOf(const QByteArray& file)
     return std::nullopt;
 }
 
-QString layerNames(const std::vector<std::unique_ptr<Layer>>& layers)
+// The layers peeled so far and the one that refused, outermost first.
+QString layerNames(const std::vector<std::unique_ptr<Layer>>& layers, const QString& refusing = {})
 {
     QStringList names;
     for (const auto& layer : layers)
         names << layer->name();
+    if (!refusing.isEmpty())
+        names << refusing;
     return names.join(QStringLiteral(" / "));
 }
 
@@ -262,11 +268,11 @@ Recognition recognise(const QByteArray& file)
     // ends the search for further layers.
     for (bool peeled = true; peeled && !only;) {
         peeled = false;
-        for (LayerReader reader : layerReaders()) {
+        for (const auto& reader : layerReaders()) {
             QString error;
-            std::optional<Peeled> layer = reader(bytes, &error);
+            std::optional<Peeled> layer = reader.read(bytes, &error);
             if (!error.isEmpty())
-                return refuse(layerNames(state->layers), error);
+                return refuse(layerNames(state->layers, reader.name), error);
             if (!layer)
                 continue;
             bytes = std::move(layer->inner);
@@ -277,13 +283,13 @@ Recognition recognise(const QByteArray& file)
         }
     }
 
-    for (CoreReader reader : coreReaders()) {
-        if (only && reader != only)
+    for (const auto& reader : coreReaders()) {
+        if (only && reader.read != only)
             continue;
         QString error;
-        std::optional<CoreState> core = reader(bytes, &error);
+        std::optional<CoreState> core = reader.read(bytes, &error);
         if (!error.isEmpty())
-            return refuse(layerNames(state->layers), error);
+            return refuse(layerNames(state->layers, reader.name), error);
         if (!core)
             continue;
         state->core = std::move(*core);

@@ -110,9 +110,15 @@ struct Recognition {
 // knows, from the outside in, then reads the emulator's data inside.
 Recognition recognise(const QByteArray& file);
 
-// The layer and data readers Varnolith knows, in the order they are tried.
-const std::vector<LayerReader>& layerReaders();
-const std::vector<CoreReader>& coreReaders();
+// The layer and data readers Varnolith knows, in the order they are tried, each
+// with the name of what it reads, for the user when it refuses ("Nestopia state").
+template <class Reader>
+struct NamedReader {
+    Reader read;
+    QString name;
+};
+const std::vector<NamedReader<LayerReader>>& layerReaders();
+const std::vector<NamedReader<CoreReader>>& coreReaders();
 
 // Little- and big-endian numbers in byte arrays, for the format readers. Reading
 // past the end gives nothing.

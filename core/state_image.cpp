@@ -21,7 +21,8 @@ QString StateImage::description(ClassicFormat editorFormat) const
     case Recognition::Kind::Today: return recognition_.state->description();
     case Recognition::Kind::Refused:
         return recognition_.found.isEmpty() ? QObject::tr("not a state Varnolith can read")
-                                             : QObject::tr("%1 file that cannot be read").arg(recognition_.found);
+                                             : QObject::tr("%1, damaged or of a kind Varnolith cannot write back")
+                                                   .arg(recognition_.found);
     case Recognition::Kind::Classic: break;
     }
     if (recognition_.classic)

@@ -149,7 +149,7 @@ private slots:
         tick(window.get(), "Check19", false); // unticking says nothing
         QVERIFY(prompter->told.empty());
         window->show();
-        QTest::mouseClick(control<QCheckBox>(window.get(), "Check19"), Qt::LeftButton);
+        clickBox(window.get(), "Check19");
         QCOMPARE(prompter->takeMessages(), QStringList{tip});
         // Nothing else changed; Save writes the technique and confirms.
         for (QCheckBox* box : window->findChildren<QCheckBox*>())
@@ -192,7 +192,7 @@ private slots:
         prompter->files.push_back(std::nullopt);
         invoke(window.get(), "load");
         QCOMPARE(prompter->dialogs.back().dialogName, QString("CommonDialog1"));
-        QCOMPARE(prompter->dialogs.back().filter, QString("ZSNES Files (*zs?)|*zs?"));
+        QVERIFY(prompter->dialogs.back().filter.startsWith(QString("ZSNES Files (*zs?)|*zs?") + "|")); // then the further entries
         invoke(window.get(), "save");
         QVERIFY(refused(*prompter));
     }

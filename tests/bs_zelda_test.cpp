@@ -222,7 +222,7 @@ private slots:
         prompter->files.push_back(std::nullopt);
         invoke(window.get(), "load");
         QCOMPARE(prompter->dialogs.back().dialogName, QString("CommonDialog1"));
-        QCOMPARE(prompter->dialogs.back().filter, QString("ZSNES Files (*.zs?)|*zs?"));
+        QVERIFY(prompter->dialogs.back().filter.startsWith(QString("ZSNES Files (*.zs?)|*zs?") + "|")); // then the further entries
         invoke(window.get(), "save");
         QVERIFY(refused(*prompter));
     }

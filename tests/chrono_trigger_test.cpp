@@ -172,7 +172,7 @@ private slots:
         // "All Items" is greyed and cannot be ticked.
         auto* allItems = control<QCheckBox>(window.get(), "Check11");
         QVERIFY(!allItems->isEnabled());
-        QTest::mouseClick(allItems, Qt::LeftButton);
+        clickBox(window.get(), "Check11");
         QVERIFY(!allItems->isChecked());
         for (QCheckBox* box : window->findChildren<QCheckBox*>())
             QCOMPARE(box->isEnabled(), box != allItems);
@@ -183,7 +183,10 @@ private slots:
         prompter.files.push_back(std::nullopt);
         invoke(window.get(), "Command1");
         QCOMPARE(prompter.dialogs.back().dialogName, QString("CommonDialog1"));
-        QCOMPARE(prompter.dialogs.back().filter, QString("ZSNES Files (*zs?)|*zs?"));
+        // The window's own file type, then the states of today's emulators, then all files.
+        QCOMPARE(prompter.dialogs.back().filter,
+                 QString("ZSNES Files (*zs?)|*zs?|States of today's emulators|*.00[0-9];*.frz;*.state;*.state[1-9];"
+                         "*.state.auto;*.bst|All files (*)|*"));
         invoke(window.get(), "Command2"); // a cancelled first Load leaves nothing to save
         QCOMPARE(textOf(window.get(), "Label1"), QString());
         QVERIFY(refused(prompter));

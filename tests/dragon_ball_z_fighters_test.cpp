@@ -52,7 +52,7 @@ private slots:
 
         loadFile(window.get(), *prompter, file->path(), "Command1");
         QCOMPARE(prompter->dialogs.back().dialogName, QString("CommonDialog1"));
-        QCOMPARE(prompter->dialogs.back().filter, QString("ZSNES Files (*zs?)|*zs?"));
+        QVERIFY(prompter->dialogs.back().filter.startsWith(QString("ZSNES Files (*zs?)|*zs?") + "|")); // then the further entries
         for (const QString& box : boxes)
             tick(window.get(), box);
         QCOMPARE(plannedWrites(window.get()), std::optional(expected));
@@ -107,7 +107,7 @@ private slots:
         EditorDocument document;
         std::unique_ptr<EditorWindow> window(factory(document));
         loadFile(window.get(), *prompter, file->path());
-        QCOMPARE(prompter->dialogs.back().filter, QString("ZSNES Files (*.zs?)|*.zs?"));
+        QVERIFY(prompter->dialogs.back().filter.startsWith(QString("ZSNES Files (*.zs?)|*.zs?") + "|")); // then the further entries
         for (const QString& b : box.split(',', Qt::SkipEmptyParts))
             tick(window.get(), b);
         QCOMPARE(plannedWrites(window.get()), std::optional(expected));
@@ -162,7 +162,7 @@ private slots:
                 tick(window.get(), box);
         loadFile(window.get(), *prompter, file->path(), load);
         QCOMPARE(prompter->dialogs.back().dialogName, QString("CommonDialog1"));
-        QCOMPARE(prompter->dialogs.back().filter, QString("ZSNES Files (*.zs?)|*.zs?"));
+        QVERIFY(prompter->dialogs.back().filter.startsWith(QString("ZSNES Files (*.zs?)|*.zs?") + "|")); // then the further entries
         QCOMPARE(file->bytes(), file->original());
         for (const QString& box : boxes)
             tick(window.get(), box);

@@ -83,7 +83,7 @@ private slots:
         std::unique_ptr<EditorWindow> window(factory(document));
         TempStateFile file(2048, "dbz.rt1");
         loadFile(window.get(), prompter, file.path());
-        QCOMPARE(prompter.dialogs.back().filter, QString("FWNES Files (*rt?)|*rt?"));
+        QVERIFY(prompter.dialogs.back().filter.startsWith(QString("FWNES Files (*rt?)|*rt?") + "|")); // then the further entries
         if (!box.isEmpty())
             tick(window.get(), box);
         QCOMPARE(plannedWrites(window.get()), std::optional(expected));

@@ -255,7 +255,7 @@ private slots:
         QVERIFY(refused(*prompter));
         invoke(window.get(), "Command1");
         QCOMPARE(prompter->dialogs.back().dialogName, QString("CommonDialog1"));
-        QCOMPARE(prompter->dialogs.back().filter, QString("ZSNES Files (*.zs?)|*.zst"));
+        QVERIFY(prompter->dialogs.back().filter.startsWith(QString("ZSNES Files (*.zs?)|*.zst") + "|")); // then the further entries
     }
 
     // Each creation greets the user before the window shows, with a fresh window.

@@ -69,7 +69,7 @@ private slots:
         prompter->files.push_back(std::nullopt);
         invoke(window.get(), "load");
         QCOMPARE(prompter->dialogs.back().dialogName, QString("CommonDialog1"));
-        QCOMPARE(prompter->dialogs.back().filter, QString("Nesticle Files (*.st?)|*.st?"));
+        QVERIFY(prompter->dialogs.back().filter.startsWith(QString("Nesticle Files (*.st?)|*.st?") + "|")); // then the further entries
         invoke(window.get(), "save"); // a cancelled first Load leaves no file
         QVERIFY(refused(*prompter));
     }

@@ -71,7 +71,7 @@ private slots:
         prompter->files.push_back(std::nullopt);
         invoke(window.get(), "Command1");
         QCOMPARE(prompter->dialogs.back().dialogName, QString("CommonDialog1"));
-        QCOMPARE(prompter->dialogs.back().filter, QString("Nesticle Files (*st?)|*st?"));
+        QVERIFY(prompter->dialogs.back().filter.startsWith(QString("Nesticle Files (*st?)|*st?") + "|")); // then the further entries
         invoke(window.get(), "Command2");
         QCOMPARE(textOf(window.get(), "Label1"), QString());
         QVERIFY(refused(*prompter));

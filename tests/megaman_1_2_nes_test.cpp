@@ -87,8 +87,8 @@ private slots:
         QVERIFY(refused(*prompter));
         invoke(window.get(), "load"); // cancelled
         QCOMPARE(prompter->dialogs.back().dialogName, QString("CommonDialog1"));
-        QCOMPARE(prompter->dialogs.back().filter,
-                 QString("Nesticle Files (*.st?)|*.st?|NESten Files (*.ss?)|*.ss?"));
+        QVERIFY(prompter->dialogs.back().filter.startsWith(
+            QString("Nesticle Files (*.st?)|*.st?|NESten Files (*.ss?)|*.ss?|"))); // then the further entries
         QCOMPARE(document.rememberedPath, QString());
         invoke(window.get(), "save");
         QVERIFY(refused(*prompter));

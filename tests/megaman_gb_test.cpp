@@ -270,7 +270,7 @@ private slots:
 
         invoke(window.get(), "Command1"); // cancelled
         QCOMPARE(prompter.dialogs.back().dialogName, QString("CommonDialog1"));
-        QCOMPARE(prompter.dialogs.back().filter, QString("REW Files (*.st?)|*.st?|helloGB Files (*.gs?)|*.gs?"));
+        QVERIFY(prompter.dialogs.back().filter.startsWith(QString("REW Files (*.st?)|*.st?|helloGB Files (*.gs?)|*.gs?") + "|")); // then the further entries
     }
 };
 

@@ -112,7 +112,7 @@ private slots:
         prompter->files.push_back(std::nullopt);
         invoke(window.get(), "Command1");
         QCOMPARE(prompter->dialogs.back().dialogName, QString("CommonDialog1"));
-        QCOMPARE(prompter->dialogs.back().filter, QString("Genecyst Files (*gs?)|*gs?"));
+        QVERIFY(prompter->dialogs.back().filter.startsWith(QString("Genecyst Files (*gs?)|*gs?") + "|")); // then the further entries
         invoke(window.get(), "Command2"); // a first Load cancelled: still no file
         QCOMPARE(textOf(window.get(), "Label1"), QString());
         QVERIFY(refused(*prompter));

@@ -68,7 +68,7 @@ private slots:
         invoke(window.get(), "Command1");
         QCOMPARE(prompter->dialogs.size(), size_t(1));
         QCOMPARE(prompter->dialogs.back().dialogName, QString("CommonDialog1"));
-        QCOMPARE(prompter->dialogs.back().filter, QString("ZSNES Files (*.zs?)|*.zs?"));
+        QVERIFY(prompter->dialogs.back().filter.startsWith(QString("ZSNES Files (*.zs?)|*.zs?") + "|")); // then the further entries
         invoke(window.get(), "Command3"); // a cancelled first Load remembers nothing
         QVERIFY(refused(*prompter));
         QCOMPARE(textOf(window.get(), "Label1"), QString());

@@ -283,7 +283,7 @@ private slots:
         invoke(s.w(), "save");
         QVERIFY(refused(s.prompter));
         QCOMPARE(s.prompter.dialogs.back().dialogName, QString("CommonDialog1"));
-        QCOMPARE(s.prompter.dialogs.back().filter, QString("REW Files (*.st?)|*.st?|helloGB Files (*.gs?)|*.gs?"));
+        QVERIFY(s.prompter.dialogs.back().filter.startsWith(QString("REW Files (*.st?)|*.st?|helloGB Files (*.gs?)|*.gs?") + "|")); // then the further entries
 
         // The lives box alone on top, the capsule boxes below it in one row, left to right.
         s.w()->show();

@@ -85,7 +85,7 @@ private slots:
         invoke(window.get(), "save");
         QVERIFY(refused(*prompter));
         QCOMPARE(prompter->dialogs.back().dialogName, QString("CommonDialog1"));
-        QCOMPARE(prompter->dialogs.back().filter, QString("REW Files (*.st?)|*.st?|helloGB Files (*.gs?)|*.gs?"));
+        QVERIFY(prompter->dialogs.back().filter.startsWith(QString("REW Files (*.st?)|*.st?|helloGB Files (*.gs?)|*.gs?") + "|")); // then the further entries
 
         // Exit returns to the main window and keeps the window as it is.
         tick(window.get(), "Check3");

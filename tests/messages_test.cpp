@@ -156,8 +156,9 @@ private slots:
         QVERIFY(control<QCheckBox>(window.get(), "Check1")->isChecked());
         tick(window.get(), "Check2", false); // unticking says nothing
         QCOMPARE(prompter.told.size(), size_t(1));
+        prompter.told.clear();
         window->show();
-        QTest::mouseClick(control<QCheckBox>(window.get(), "Check2"), Qt::LeftButton);
+        clickBox(window.get(), "Check2");
         QCOMPARE(prompter.takeMessages(), QStringList{"Mind the second option"});
     }
 

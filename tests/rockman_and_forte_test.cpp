@@ -76,7 +76,7 @@ private slots:
         invoke(window.get(), "Command4");
         QCOMPARE(prompter->dialogs.size(), size_t(1));
         QCOMPARE(prompter->dialogs.back().dialogName, QString("CommonDialog1"));
-        QCOMPARE(prompter->dialogs.back().filter, QString("ZSNES Files (*.zs?)|*.zs?"));
+        QVERIFY(prompter->dialogs.back().filter.startsWith(QString("ZSNES Files (*.zs?)|*.zs?") + "|")); // then the further entries
     }
 
     // Positions and values typed out from the game's table, lives first. The

@@ -109,7 +109,7 @@ private slots:
 
         loadFile(window.get(), *prompter, file.path());
         QCOMPARE(prompter->dialogs.back().dialogName, QString("CommonDialog1"));
-        QCOMPARE(prompter->dialogs.back().filter, QString("VGBA Files (*sta)|*sta"));
+        QVERIFY(prompter->dialogs.back().filter.startsWith(QString("VGBA Files (*sta)|*sta") + "|")); // then the further entries
         QCOMPARE(file.bytes(), file.original()); // Load reads and changes nothing
         for (const QString& box : boxes)
             tick(window.get(), box);

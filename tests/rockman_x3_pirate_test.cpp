@@ -50,7 +50,7 @@ private slots:
         invoke(window.get(), "save");
         QVERIFY(refused(*prompter));
         QCOMPARE(prompter->dialogs.back().dialogName, QString("CommonDialog1"));
-        QCOMPARE(prompter->dialogs.back().filter, QString("Genecyst Files (*gs?)|*gs?"));
+        QVERIFY(prompter->dialogs.back().filter.startsWith(QString("Genecyst Files (*gs?)|*gs?") + "|")); // then the further entries
 
         tick(window.get(), "Check4");
         QSignalSpy wanted(window.get(), &ChildWindow::mainWindowWanted);

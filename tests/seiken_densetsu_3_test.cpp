@@ -116,7 +116,7 @@ private slots:
         QVERIFY(refused(*prompter));
         loadFile(window.get(), *prompter, file->path());
         QCOMPARE(prompter->dialogs.back().dialogName, QString("CommonDialog1"));
-        QCOMPARE(prompter->dialogs.back().filter, QString("ZSNES Files (*zs?)|*zs?"));
+        QVERIFY(prompter->dialogs.back().filter.startsWith(QString("ZSNES Files (*zs?)|*zs?") + "|")); // then the further entries
         QCOMPARE(file->bytes(), file->original()); // Load reads and changes nothing
 
         // The Enable box enables the six lists and disables them again.

@@ -55,7 +55,7 @@ private slots:
         QCOMPARE(file.bytes(), file.originalWith(expected));
         QCOMPARE(textOf(window.get(), "Label1"), QString("File Saved!"));
         QVERIFY(prompter.told.empty());
-        QCOMPARE(prompter.dialogs.back().filter, QString("GS0 Files (*gs?)|*gs?"));
+        QVERIFY(prompter.dialogs.back().filter.startsWith(QString("GS0 Files (*gs?)|*gs?") + "|")); // then the further entries
     }
 };
 

@@ -107,7 +107,7 @@ private slots:
         QVERIFY(refused(*prompter));
         loadFile(window.get(), *prompter, file->path());
         QCOMPARE(prompter->dialogs.back().dialogName, QString("CommonDialog1"));
-        QCOMPARE(prompter->dialogs.back().filter, QString("ZSNES Files (*.zs?)|*.zs?"));
+        QVERIFY(prompter->dialogs.back().filter.startsWith(QString("ZSNES Files (*.zs?)|*.zs?") + "|")); // then the further entries
     }
 
     // The records' 256-position step and its exceptions, against the typed-out table.

@@ -81,7 +81,7 @@ private slots:
         prompter->files.push_back(std::nullopt);
         invoke(window.get(), "Command1");
         QCOMPARE(prompter->dialogs.back().dialogName, QString("CommonDialog1"));
-        QCOMPARE(prompter->dialogs.back().filter, QString("ZSNES Files (*.zs?)|*.zs?"));
+        QVERIFY(prompter->dialogs.back().filter.startsWith(QString("ZSNES Files (*.zs?)|*.zs?") + "|")); // then the further entries
         invoke(window.get(), "Command2"); // a cancelled first Load leaves nothing to save
         QCOMPARE(textOf(window.get(), "Label1"), QString());
     }

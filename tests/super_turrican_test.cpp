@@ -33,7 +33,7 @@ private slots:
         QVERIFY(refused(*prompter));
         invoke(window.get(), "load2");
         QCOMPARE(prompter->dialogs.back().dialogName, QString("CommonDialog"));
-        QCOMPARE(prompter->dialogs.back().filter, QString("ZSNES Files (*zs?)|*zs?"));
+        QVERIFY(prompter->dialogs.back().filter.startsWith(QString("ZSNES Files (*zs?)|*zs?") + "|")); // then the further entries
     }
 
     void eachGameItsOwnPositions_data()

@@ -197,7 +197,7 @@ private slots:
 
         invoke(window.get(), "load");
         QCOMPARE(prompter.dialogs.back().dialogName, QString("CommonDialog1"));
-        QCOMPARE(prompter.dialogs.back().filter, QString("ZSNES Files (*zs?)|*zs?"));
+        QVERIFY(prompter.dialogs.back().filter.startsWith(QString("ZSNES Files (*zs?)|*zs?") + "|")); // then the further entries
 
         QStringList frames;
         for (QGroupBox* g : window->findChildren<QGroupBox*>())

@@ -118,9 +118,10 @@ snes_retroarch_file)
     ;;
 host_checks)
     # The host's own failures: a byte that differs, damaged layers, a state the core
-    # refuses, an address the console does not have.
+    # refuses, an address the console does not have. A poked byte is what the
+    # cartridge reads next.
     use nestopia libretro-nestopia "$ROM_DIR/test.nes"
-    host run 10 save state.bin save-retroarch state.retroarch
+    host run 10 save state.bin save-retroarch state.retroarch poke 0400=77 run 1 expect 0400=77,77
     host_exits 1 run 1 expect 0400=42,43
     # A difference is not forgotten when a later expect matches.
     host_exits 1 run 1 expect 0400=43 expect 0400=42
@@ -134,6 +135,7 @@ host_checks)
     host_exits 2 expect 0800=00
     host_exits 2 expect 07FF=00,00
     host_exits 2 expect 0400=142
+    host_exits 2 poke 0800=00
     host_exits 2 run 1 frobnicate 1
     ;;
 cheat_forms_snes)

@@ -20,8 +20,11 @@
  *                         compare the console's memory from ADDR (hex) on with the
  *                         bytes VV (hex); prints "expect ...: found VV...: ok" or
  *                         "...: DIFFERS" and goes on with the next command
+ *   poke [N:]ADDR=VV[,VV...]
+ *                         write the bytes into the console's memory from ADDR on (the
+ *                         memory that expect reads), as a debugger does
  *
- * Console addresses that expect reads:
+ * Console addresses that expect and poke name:
  *   snes  7E0000-7FFFFF   work RAM (the core's SYSTEM_RAM)
  *   nes   0000-07FF       work RAM (SYSTEM_RAM);  6000-7FFF  cartridge RAM (SAVE_RAM)
  *   gb    C000-DFFF       work RAM (SYSTEM_RAM), D000-DFFF = bank 1; on a colour
@@ -531,19 +534,23 @@ static const struct region regions[] = {
 
 static enum console console;
 
-/* Copies `count` bytes of console memory from `addr` (in `bank` of a banked area)
- * into `out`; dies with a message when the console has no such memory. */
-static void read_console(unsigned bank, uint32_t addr, size_t count, unsigned char *out)
+/* The console memory of `count` bytes from `addr` (in `bank` of a banked area): a
+ * pointer into the memory the core exposes, or, for a Game Boy Advance core that
+ * exposes none, into `state`, a fresh retro_serialize that the caller frees (and
+ * hands back with retro_unserialize when it changed the bytes). Dies with a
+ * message when the console has no such memory. */
+static unsigned char *console_bytes(unsigned bank, uint32_t addr, size_t count, struct buffer *state)
 {
     const struct region *region = NULL;
-    const unsigned char *memory;
+    unsigned char *memory;
     size_t size, offset;
-    struct buffer state = { NULL, 0 };
+    state->data = NULL;
+    state->size = 0;
     for (size_t i = 0; i < sizeof regions / sizeof regions[0]; i++)
         if (regions[i].console == console && addr >= regions[i].first && addr <= regions[i].last)
             region = &regions[i];
     if (!region || count - 1 > region->last - addr)
-        die(EXIT_USAGE, "%s has no memory to read in %zu byte(s) from %X", console_names[console], count, addr);
+        die(EXIT_USAGE, "%s has no memory of %zu byte(s) from %X", console_names[console], count, addr);
     offset = addr - region->first;
     if (bank) {
         if (console != CONSOLE_GB || addr < 0xD000)
@@ -553,11 +560,11 @@ static void read_console(unsigned bank, uint32_t addr, size_t count, unsigned ch
     memory = core.get_memory_data(region->memory);
     size = core.get_memory_size(region->memory);
     if ((!memory || size == 0) && console == CONSOLE_GBA) {
-        state = serialize_now();
-        if (state.size < MGBA_STATE_EWRAM + MGBA_EWRAM_SIZE || state.data[3] != 0x01)
+        *state = serialize_now();
+        if (state->size < MGBA_STATE_EWRAM + MGBA_EWRAM_SIZE || state->data[3] != 0x01)
             die(EXIT_USAGE, "the core exposes no EWRAM and its state is not the one known (%zu bytes, magic %08X)",
-                state.size, state.size >= 4 ? get_le32(state.data) : 0);
-        memory = state.data + MGBA_STATE_EWRAM;
+                state->size, state->size >= 4 ? get_le32(state->data) : 0);
+        memory = state->data + MGBA_STATE_EWRAM;
         size = MGBA_EWRAM_SIZE;
     }
     if (!memory || size == 0)
@@ -565,8 +572,7 @@ static void read_console(unsigned bank, uint32_t addr, size_t count, unsigned ch
     if (offset > size || count > size - offset)
         die(EXIT_USAGE, "the core exposes %zu bytes there, %X%s is beyond them", size, addr,
             bank ? " in that bank" : "");
-    memcpy(out, memory + offset, count);
-    free(state.data);
+    return memory + offset;
 }
 
 static bool parse_hex(const char *text, size_t max_digits, uint32_t *value)
@@ -582,49 +588,74 @@ static bool parse_hex(const char *text, size_t max_digits, uint32_t *value)
     return errno == 0 && *end == '\0';
 }
 
-/* expect [N:]ADDR=VV[,VV...] (N: a Game Boy work RAM bank); returns whether the
- * bytes are the ones given. */
-static bool expect(const char *text)
+/* "[N:]ADDR=VV[,VV...]" of the command `command` (N: a Game Boy work RAM bank):
+ * the bank (0 for none), the address and the bytes (freed by the caller). */
+static unsigned char *parse_bytes(const char *command, const char *text, uint32_t *bank, uint32_t *addr,
+                                  size_t *count)
 {
     char *copy = xmalloc(strlen(text) + 1), *equals, *address, *colon, *token, *save = NULL;
-    unsigned char *want, *found;
-    uint32_t addr, bank = 0, value;
-    size_t count = 0;
-    bool same;
+    unsigned char *bytes;
+    uint32_t value;
     strcpy(copy, text);
+    *bank = 0;
+    *count = 0;
     equals = strchr(copy, '=');
     if (!equals)
-        die(EXIT_USAGE, "expect %s: write ADDR=VV[,VV...]", text);
+        die(EXIT_USAGE, "%s %s: write ADDR=VV[,VV...]", command, text);
     *equals = '\0';
     address = copy;
     colon = strchr(address, ':');
     if (colon) {
         *colon = '\0';
-        if (!parse_hex(address, 1, &bank) || bank == 0)
-            die(EXIT_USAGE, "expect %s: bank %s is not 1-F", text, address);
+        if (!parse_hex(address, 1, bank) || *bank == 0)
+            die(EXIT_USAGE, "%s %s: bank %s is not 1-F", command, text, address);
         address = colon + 1;
     }
-    if (!parse_hex(address, 8, &addr))
-        die(EXIT_USAGE, "expect %s: %s is not a hex address", text, address);
-    want = xmalloc(strlen(equals + 1) / 2 + 1);
+    if (!parse_hex(address, 8, addr))
+        die(EXIT_USAGE, "%s %s: %s is not a hex address", command, text, address);
+    bytes = xmalloc(strlen(equals + 1) / 2 + 1);
     for (token = strtok_r(equals + 1, ",", &save); token; token = strtok_r(NULL, ",", &save)) {
         if (!parse_hex(token, 2, &value))
-            die(EXIT_USAGE, "expect %s: %s is not a hex byte", text, token);
-        want[count++] = (unsigned char)value;
+            die(EXIT_USAGE, "%s %s: %s is not a hex byte", command, text, token);
+        bytes[(*count)++] = (unsigned char)value;
     }
-    if (count == 0)
-        die(EXIT_USAGE, "expect %s: no bytes given", text);
-    found = xmalloc(count);
-    read_console(bank, addr, count, found);
-    same = !memcmp(found, want, count);
+    if (*count == 0)
+        die(EXIT_USAGE, "%s %s: no bytes given", command, text);
+    free(copy);
+    return bytes;
+}
+
+/* expect [N:]ADDR=VV[,VV...]; returns whether the bytes are the ones given. */
+static bool expect(const char *text)
+{
+    uint32_t bank, addr;
+    size_t count;
+    unsigned char *want = parse_bytes("expect", text, &bank, &addr, &count);
+    struct buffer state;
+    const unsigned char *found = console_bytes(bank, addr, count, &state);
+    bool same = !memcmp(found, want, count);
     printf("expect %s: found", text);
     for (size_t i = 0; i < count; i++)
         printf(" %02X", found[i]);
     printf(same ? ": ok\n" : ": DIFFERS\n");
-    free(found);
+    free(state.data);
     free(want);
-    free(copy);
     return same;
+}
+
+/* poke [N:]ADDR=VV[,VV...]: writes the bytes into the console's memory. */
+static void poke(const char *text)
+{
+    uint32_t bank, addr;
+    size_t count;
+    unsigned char *bytes = parse_bytes("poke", text, &bank, &addr, &count);
+    struct buffer state;
+    memcpy(console_bytes(bank, addr, count, &state), bytes, count);
+    if (state.data && !core.unserialize(state.data, state.size))
+        die(EXIT_REFUSED, "poke %s: the core refused its own state with the bytes changed", text);
+    printf("poke %s\n", text);
+    free(state.data);
+    free(bytes);
 }
 
 /* ---- main ---- */
@@ -673,7 +704,7 @@ static void usage(void)
     fprintf(stderr,
             "usage: %s [--console snes|nes|gb|gba] CORE.so ROM COMMAND...\n"
             "commands: run N | save FILE | save-retroarch FILE | load FILE | cheat CODE |\n"
-            "          expect [N:]ADDR=VV[,VV...]\n",
+            "          expect [N:]ADDR=VV[,VV...] | poke [N:]ADDR=VV[,VV...]\n",
             program);
     exit(EXIT_USAGE);
 }
@@ -702,7 +733,8 @@ int main(int argc, char **argv)
 
     /* Check the commands before starting the core. */
     for (int i = arg + 2; i < argc; i += 2) {
-        static const char *const commands[] = { "run", "save", "save-retroarch", "load", "cheat", "expect" };
+        static const char *const commands[] = { "run", "save", "save-retroarch", "load", "cheat", "expect",
+                                                "poke" };
         bool known = false;
         for (size_t c = 0; c < sizeof commands / sizeof commands[0]; c++)
             known = known || !strcmp(argv[i], commands[c]);
@@ -756,6 +788,8 @@ int main(int argc, char **argv)
         } else if (!strcmp(command, "cheat")) {
             core.cheat_set(cheats, true, value);
             printf("cheat %u: %s\n", cheats++, value);
+        } else if (!strcmp(command, "poke")) {
+            poke(value);
         } else if (!expect(value)) {
             status = EXIT_DIFFERS;
         }

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 namespace varnolith::testing {
 
@@ -147,6 +149,16 @@ void tick(QWidget* window, const QString& name, bool ticked)
     auto* box = control<QCheckBox>(window, name);
     QVERIFY2(box, qPrintable(name));
     box->setChecked(ticked);
+}
+
+void clickBox(QWidget* window, const QString& name)
+{
+    auto* box = control<QCheckBox>(window, name);
+    QVERIFY2(box, qPrintable(name));
+    QStyleOptionButton option;
+    option.initFrom(box);
+    const QRect square = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+    QTest::mouseClick(box, Qt::LeftButton, {}, square.center());
 }
 
 void type(QWidget* window, const QString& name, const QString& text)

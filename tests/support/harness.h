@@ -115,6 +115,8 @@ T* control(QWidget* window, const QString& name)
 // Clicks the button or triggers the menu item of that name.
 void invoke(QWidget* window, const QString& name);
 void tick(QWidget* window, const QString& name, bool ticked = true);
+// Clicks the tick box of that name with the mouse, on its square.
+void clickBox(QWidget* window, const QString& name);
 void type(QWidget* window, const QString& name, const QString& text);
 QString textOf(QWidget* window, const QString& name);
 

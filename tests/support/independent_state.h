@@ -1,0 +1,38 @@
+#pragma once
+
+// The tests' own reading of the state files of today's emulators, written apart
+// from Varnolith's format readers so that it can check what they write: it takes
+// the containers off (gzip, RetroArch's RZIP chunks and RASTATE blocks, bsnes's
+// .bst, FCEUX's header and body) and finds the console's work RAM in the
+// emulator's data (snes9x blocks, bsnes-mercury and bsnes 115 offsets, Nestopia
+// chunks, FCEUX entries, Gambatte fields, mGBA's fixed place, Mednafen sections,
+// and the Genecyst layout of a GST file).
+
+#include <QByteArray>
+#include <QStringList>
+#include <optional>
+
+namespace varnolith::testing {
+
+struct IndependentState {
+    // The containers, outermost first, each with the bytes a rewrite of the data
+    // must keep as they were (headers, settings, other blocks), in hexadecimal:
+    // "gzip 1f8b0800...".
+    QStringList layers;
+    // The emulator's data inside them. For FCEUX: the 16-byte header as if the
+    // body were stored, then the body.
+    QByteArray data;
+    // Where the console's work RAM starts in `data`, and how long it is.
+    qsizetype workRam = -1;
+    qsizetype workRamSize = 0;
+};
+
+// Nothing when the file is none of the kinds above, or its containers do not
+// hold together (a checksum, a length or a compressed stream that is wrong).
+std::optional<IndependentState> decodeState(const QByteArray& file);
+
+// Where two byte arrays first differ, for failure messages ("equal" when they
+// do not).
+QString firstDifference(const QByteArray& actual, const QByteArray& expected);
+
+}

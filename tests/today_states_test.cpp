@@ -1,0 +1,382 @@
+// Editor windows on the state files of today's emulators, driven as a user drives
+// them: Load through the window's command, tick an option, Save. What the Save
+// leaves on disk is read back with the test's own decoding
+// (support/independent_state.h), never with the readers that wrote it.
+
+#include "app/catalogue.h"
+#include "core/backups.h"
+#include "support/harness.h"
+#include "support/independent_state.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace varnolith;
+using namespace varnolith::testing;
+
+namespace {
+
+// A fixture by its path under tests/fixtures ("snes/snes9x-libretro.bin").
+QByteArray readFixture(const QString& path)
+{
+    QFile file(QStringLiteral(VARNOLITH_SOURCE_DIR "/tests/fixtures/") + path);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("fixture %s is missing", qPrintable(path));
+    return file.readAll();
+}
+
+QByteArray contentsOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A byte of the console's work RAM: how far into it, and its value.
+struct Byte {
+    quint32 offset;
+    quint8 value;
+};
+using Bytes = std::vector<Byte>;
+
+// A state file alone in a folder of its own, as a player keeps one.
+class StateCopy {
+public:
+    StateCopy(const QByteArray& bytes, const QString& name)
+        : path_(dir_.filePath(name))
+    {
+        QFile file(path_);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            qFatal("cannot write %s", qPrintable(path_));
+    }
+    const QString& path() const { return path_; }
+    QByteArray bytes() const { return contentsOf(path_); }
+    // What else the folder holds: backups, left-over temporary files.
+    QStringList others() const
+    {
+        QStringList names = QDir(dir_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System
+                                                        | QDir::NoDotAndDotDot);
+        names.removeOne(QFileInfo(path_).fileName());
+        return names;
+    }
+
+private:
+    QTemporaryDir dir_;
+    QString path_;
+};
+
+// A catalogue editor's window on a document of its own, and the names of its
+// Load and Save commands: menu items "load" and "save" where the window has a
+// menu, else the buttons Command1 and Command2.
+struct Editor {
+    explicit Editor(const QString& key)
+    {
+        const auto entry = catalogueEntry(key);
+        if (!entry || !entry->factory)
+            qFatal("the catalogue has no editor %s", qPrintable(key));
+        window.reset(entry->factory(document));
+        const bool menu = window->findChild<QAction*>(QStringLiteral("load"));
+        load = menu ? QStringLiteral("load") : QStringLiteral("Command1");
+        save = menu ? QStringLiteral("save") : QStringLiteral("Command2");
+    }
+    EditorDocument document;
+    std::unique_ptr<EditorWindow> window;
+    QString load;
+    QString save;
+};
+
+const QString separator = QStringLiteral(" \u2014 ");
+
+// A fixture and the name of its copy, for the cases' names.
+QString shown(const QString& fixture, const QString& name)
+{
+    const QString file = QFileInfo(fixture).fileName();
+    return file == name ? file : file + QStringLiteral(" as ") + name;
+}
+
+QString warnings(const ScriptedPrompter& prompter)
+{
+    QStringList texts;
+    for (const ScriptedPrompter::Told& told : prompter.told)
+        if (told.tone == Prompter::Tone::Warning)
+            texts << told.text;
+    return texts.join(QStringLiteral("\n---\n"));
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Bytes)
+Q_DECLARE_METATYPE(Byte)
+
+class TodayStatesTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ScriptedPrompter> prompter;
+
+private slots:
+    void init() { prompter = std::make_unique<ScriptedPrompter>(); }
+    void cleanup() { prompter.reset(); }
+
+    // An option ticked and saved lands at its console address in the state's
+    // memory, and nowhere else: every other byte of the emulator's data and every
+    // byte its containers keep stay as they were, and the file as it was is kept
+    // as a backup. Two-table windows place by address whatever the file's name.
+    void savesAnOption_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QString>("name");   // of the copy the window loads
+        QTest::addColumn<QString>("format"); // as the window's file line tells it
+        QTest::addColumn<Bytes>("writes");
+        QTest::addColumn<Byte>("known"); // a byte the emulator's test cartridge left
+        const auto row = [](const char* key, const char* box, const char* option, const QString& fixture,
+                            const QString& name, const QString& format, const Bytes& writes, Byte known) {
+            QTest::addRow("%s %s into %s", key, option, qPrintable(shown(fixture, name)))
+                << QString(key) << QString(box) << fixture << name << format << writes << known;
+        };
+
+        // Chrono Trigger's Max Cats: 7F0053 = FF; the cartridge left 7E0100 = 11.
+        const QString retroArchSnes9x = "snes9x state in a RetroArch file, compressed";
+        const QString retroArchMercury = "bsnes-mercury state in a RetroArch file, compressed";
+        const QString retroArchBsnes = "bsnes state in a RetroArch file, compressed";
+        const std::pair<const char*, QString> snes[] = {
+            {"snes9x-libretro.bin", "snes9x state"},
+            {"snes9x-standalone-style.000", "snes9x state, compressed"},
+            {"synthetic-snes9x-v12-sho.000", "snes9x state, compressed"},
+            {"snes9x-retroarch.state", retroArchSnes9x},
+            {"retroarch-1.14-snes9x.state", retroArchSnes9x},
+            {"retroarch-1.14-bsnes-mercury-balanced.state", retroArchMercury},
+            {"bsnes-mercury-balanced.bin", "bsnes-mercury state"},
+            {"bsnes-mercury-balanced.uncompressed.state", "bsnes-mercury state in a RetroArch file"},
+            {"bsnes-mercury-balanced.state", retroArchMercury},
+            {"bsnes-mercury-accuracy.state", retroArchMercury},
+            {"bsnes-mercury-performance.state", retroArchMercury},
+            {"sram8k-bsnes-mercury-balanced.state", retroArchMercury},
+            {"bsnes115-libretro.bin", "bsnes state"},
+            {"bsnes115-retroarch.state", retroArchBsnes},
+            {"sram8k-bsnes115-retroarch.state", retroArchBsnes},
+            {"bsnes115-synthetic.bst", "bsnes state, compressed"},
+        };
+        for (const auto& [file, format] : snes)
+            row("ct", "Check13", "Max Cats", QStringLiteral("snes/") + file, file, format, {{0x10053, 0xFF}},
+                {0x0100, 0x11});
+
+        // MegaMan 1's All Weapons: $005D = FF; the cartridge left $0400 = 42.
+        const Bytes weapons{{0x5D, 0xFF}};
+        const Byte nes{0x400, 0x42};
+        row("mm1", "Check1", "All Weapons", "other/nestopia-libretro-nes.state", "game.state", "Nestopia state",
+            weapons, nes);
+        row("mm1", "Check1", "All Weapons", "other/fceux-lua-slot.fc1", "fceux-lua-slot.fc1", "FCEUX state", weapons,
+            nes);
+        row("mm1", "Check1", "All Weapons", "other/fceux-zlib.fc0", "fceux-zlib.fc0", "FCEUX state, compressed",
+            weapons, nes);
+        row("mm1", "Check1", "All Weapons", "other/mednafen-nes.mca", "mednafen-nes.mca",
+            "Mednafen state, compressed", weapons, nes);
+
+        // MegaMan Xtreme's Max Energy Bar: D384 of bank 1 = 20 (32); the cartridge
+        // left D000 of bank 1 = B1.
+        const Bytes bar{{0x1384, 0x20}};
+        const Byte bank1{0x1000, 0xB1};
+        row("rmx", "Check11", "Max Energy Bar", "other/gambatte-libretro-cgb.state", "gambatte-libretro-cgb.state",
+            "Gambatte state", bar, bank1);
+        row("rmx", "Check11", "Max Energy Bar", "other/mednafen-gbc.mca", "mednafen-gbc.mca",
+            "Mednafen state, compressed", bar, bank1);
+
+        // The Game Boy MegaMan 1's All Weapons: DFA1 and DFA2 = FF, under names of
+        // neither of its tables, and one of its second table (helloGB).
+        const Bytes gbWeapons{{0x1FA1, 0xFF}, {0x1FA2, 0xFF}};
+        const Byte c000{0, 0x42};
+        row("mm1gb", "Check1", "All Weapons", "other/gambatte-libretro-dmg.state", "game.state", "Gambatte state",
+            gbWeapons, c000);
+        row("mm1gb", "Check1", "All Weapons", "other/mednafen-gb.mca", "game.gs1", "Mednafen state, compressed",
+            gbWeapons, c000);
+
+        // Rockman EXE's Max Attack Slot: 02000224 = 04; the cartridge left 02000000 = 42.
+        const Bytes slot{{0x224, 0x04}};
+        row("exe", "Check3", "Max Attack Slot", "other/mgba-libretro-gba.state", "mgba-libretro-gba.state",
+            "mGBA state", slot, {0, 0x42});
+        row("exe", "Check3", "Max Attack Slot", "other/mednafen-gba.mca", "mednafen-gba.mca",
+            "Mednafen state, compressed", slot, {0, 0x42});
+
+        // Sonic's Max Emeralds: FFFFB0 = 07; the cartridges left FF0000 = 42. A GST
+        // file is the editor's own layout: the byte lands at position 9337 + 0xFFB0.
+        const Bytes emeralds{{0xFFB0, 0x07}};
+        row("son13", "Check2", "Max Emeralds", "other/mednafen-md.mca", "mednafen-md.mca",
+            "Mednafen state, compressed", emeralds, {0, 0x42});
+        row("son13", "Check2", "Max Emeralds", "other/blastem-color.gst", "blastem-color.gst", "Genecyst state",
+            emeralds, {0, 0x42});
+    }
+    void savesAnOption()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, box);
+        QFETCH(QString, fixture);
+        QFETCH(QString, name);
+        QFETCH(QString, format);
+        QFETCH(Bytes, writes);
+        QFETCH(Byte, known);
+
+        const QByteArray original = readFixture(fixture);
+        const auto before = decodeState(original);
+        QVERIFY2(before, "the test's own decoding cannot read the fixture");
+        const auto byteAt = [](const IndependentState& state, quint32 offset) {
+            return quint8(state.data[state.workRam + offset]);
+        };
+        QCOMPARE(byteAt(*before, known.offset), known.value);
+        for (const Byte& w : writes)
+            QVERIFY2(byteAt(*before, w.offset) != w.value, "the fixture already holds the option's value");
+
+        StateCopy file(original, name);
+        Editor editor(key);
+        EditorWindow* window = editor.window.get();
+        QSignalSpy saved(window, &EditorWindow::saved);
+        loadFile(window, *prompter, file.path(), editor.load);
+        QCOMPARE(prompter->takeMessages(), QStringList());
+        QCOMPARE(textOf(window, "fileLine").section(separator, 0, 1), name + separator + format);
+
+        tick(window, box);
+        invoke(window, editor.save);
+        QVERIFY2(warnings(*prompter).isEmpty(), qPrintable(warnings(*prompter)));
+        QCOMPARE(saved.count(), 1);
+
+        const auto after = decodeState(file.bytes());
+        QVERIFY2(after, "the saved file does not read back");
+        QCOMPARE(after->layers, before->layers);
+        QCOMPARE(after->workRam, before->workRam);
+        QByteArray expected = before->data;
+        for (const Byte& w : writes)
+            expected[before->workRam + w.offset] = char(w.value);
+        QVERIFY2(after->data == expected, qPrintable(firstDifference(after->data, expected)));
+
+        const std::vector<Backup> backups = backupsOf(file.path());
+        QCOMPARE(backups.size(), std::size_t(1));
+        QVERIFY(contentsOf(backups.front().path) == original);
+        QCOMPARE(file.others(), QStringList{QFileInfo(backups.front().path).fileName()});
+    }
+
+    // A Load fills the value boxes from the state's memory; a Save right after it
+    // (the boxes as loaded, nothing ticked) leaves the file byte for byte as it was
+    // and makes no backup. Where the file holds the emulator's data as it is, the
+    // test first gives the box's byte a value of its own.
+    void loadThenSaveKeepsTheFile_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("field"); // empty: the window shows no value
+        QTest::addColumn<quint32>("offset"); // of the field's byte in work RAM
+        const auto row = [](const char* key, const QString& fixture, const QString& name, const char* field,
+                            quint32 offset) {
+            QTest::addRow("%s, %s", key, qPrintable(shown(fixture, name)))
+                << QString(key) << fixture << name << QString(field) << offset;
+        };
+        // The lives: MegaMan 1 $00A6, MegaMan Xtreme D365 of bank 1.
+        row("mm1", "other/nestopia-libretro-nes.state", "game.state", "Text1", 0xA6);
+        row("mm1", "other/fceux-lua-slot.fc1", "fceux-lua-slot.fc1", "Text1", 0xA6);
+        row("mm1", "other/fceux-zlib.fc0", "fceux-zlib.fc0", "Text1", 0xA6);
+        row("mm1", "other/mednafen-nes.mca", "mednafen-nes.mca", "Text1", 0xA6);
+        row("rmx", "other/gambatte-libretro-cgb.state", "gambatte-libretro-cgb.state", "Text1", 0x1365);
+        row("rmx", "other/mednafen-gbc.mca", "mednafen-gbc.mca", "Text1", 0x1365);
+        row("ct", "snes/retroarch-1.14-snes9x.state", "retroarch-1.14-snes9x.state", "", 0);
+    }
+    void loadThenSaveKeepsTheFile()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, fixture);
+        QFETCH(QString, name);
+        QFETCH(QString, field);
+        QFETCH(quint32, offset);
+
+        QByteArray original = readFixture(fixture);
+        auto state = decodeState(original);
+        QVERIFY2(state, "the test's own decoding cannot read the fixture");
+        if (!field.isEmpty() && state->data == original) {
+            original[state->workRam + offset] = char(7);
+            state = decodeState(original);
+        }
+
+        StateCopy file(original, name);
+        Editor editor(key);
+        EditorWindow* window = editor.window.get();
+        QSignalSpy saved(window, &EditorWindow::saved);
+        loadFile(window, *prompter, file.path(), editor.load);
+        QCOMPARE(prompter->takeMessages(), QStringList());
+        if (!field.isEmpty())
+            QCOMPARE(textOf(window, field), QString::number(quint8(state->data[state->workRam + offset])));
+
+        invoke(window, editor.save);
+        QVERIFY2(warnings(*prompter).isEmpty(), qPrintable(warnings(*prompter)));
+        QCOMPARE(saved.count(), 1);
+        QVERIFY2(file.bytes() == original, qPrintable(firstDifference(file.bytes(), original)));
+        QCOMPARE(file.others(), QStringList());
+    }
+
+    // What cannot be done is said, naming the file, what it was found to be and
+    // why, and nothing is written: the file stays as it was and no backup is made.
+    void refusesWhatCannotBeDone_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("says"); // besides the file's path
+        const auto row = [](const char* tag, const char* key, const char* box, const QByteArray& bytes,
+                            const char* name, const QStringList& says) {
+            QTest::newRow(tag) << QString(key) << QString(box) << bytes << QString(name) << says;
+        };
+        const QByteArray nestopia = readFixture("other/nestopia-libretro-nes.state");
+        const QByteArray rzip = readFixture("snes/retroarch-1.14-snes9x.state");
+
+        row("kss Max Lives into snes9x: outside work RAM", "kss", "Check2", readFixture("snes/snes9x-libretro.bin"),
+            "kss.000", {"snes9x state", "\"Max Lives\": position 274607 lies outside"});
+        row("ct into a Game Boy state", "ct", "Check13", readFixture("other/gambatte-libretro-dmg.state"), "ct.state",
+            {"Gambatte state", "Game Boy state", "Super Nintendo games"});
+        row("ct into a RetroArch file cut short", "ct", "Check13", rzip.left(rzip.size() / 2), "ct.state",
+            {"RZIP", "cut short"});
+        row("mm1 into a Nestopia state cut short", "mm1", "Check1", nestopia.left(nestopia.size() / 2), "mm1.state",
+            {"Nestopia", "cut short"});
+        const QByteArray mgba = readFixture("other/mgba-libretro-gba.state");
+        row("exe into an mGBA state cut short", "exe", "Check3", mgba.left(mgba.size() / 2), "exe.state",
+            {"mGBA", "cut short"});
+        const QString uncertainMap = "where these files keep the console's RAM is not known for sure";
+        for (const char* key : {"dbzapts", "dbz2lff", "dbz3bwta", "dbzzmg"})
+            row(qPrintable(QStringLiteral("%1 into Nestopia: uncertain map").arg(key)), key, "Check1", nestopia,
+                "dbz.state", {"Nestopia state", uncertainMap});
+        row("mm6 Adapt Icon into Nestopia: off the map", "mm6", "Check10", nestopia, "mm6.state",
+            {"Nestopia state", "\"Adapt Icon\": its position does not match this console's memory"});
+        row("ff1 gold into Mednafen without cartridge RAM", "ff1", "Check6", readFixture("other/mednafen-nes.mca"),
+            "ff1.mca", {"Mednafen state, compressed", "\"999999 Gold\": this Mednafen state holds no cartridge RAM"});
+    }
+    void refusesWhatCannotBeDone()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, box);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, name);
+        QFETCH(QStringList, says);
+
+        StateCopy file(bytes, name);
+        Editor editor(key);
+        EditorWindow* window = editor.window.get();
+        QSignalSpy saved(window, &EditorWindow::saved);
+        loadFile(window, *prompter, file.path(), editor.load);
+        tick(window, box);
+        invoke(window, editor.save);
+
+        QVERIFY(!prompter->told.empty());
+        const QString message = prompter->told.back().text; // the Save's
+        for (const QString& part : QStringList{QDir::toNativeSeparators(file.path())} + says)
+            QVERIFY2(message.contains(part), qPrintable(QStringLiteral("\"%1\" not in: %2").arg(part, message)));
+        QVERIFY(refused(*prompter));
+        QCOMPARE(saved.count(), 0);
+        QVERIFY(file.bytes() == bytes);
+        QCOMPARE(file.others(), QStringList());
+    }
+};
+
+QTEST_MAIN(TodayStatesTest)
+#include "today_states_test.moc"
