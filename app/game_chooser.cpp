@@ -49,34 +49,6 @@ std::vector<Game> buildGames()
     return games;
 }
 
-// Answers the file dialog of one Load with a given file; any other question, and
-// a second dialog, go to the prompter that was in place.
-class GivenFile final : public Prompter {
-public:
-    GivenFile(Prompter& next, const QString& path) : next_(next), path_(path) {}
-
-    std::optional<QString> chooseFile(QWidget* parent, const QString& dialogName, const QString& filter,
-                                      const QString& start) override
-    {
-        if (used_)
-            return next_.chooseFile(parent, dialogName, filter, start);
-        used_ = true;
-        return path_;
-    }
-    void tell(QWidget* parent, const QString& title, const QString& text, Tone tone) override
-    {
-        next_.tell(parent, title, text, tone);
-    }
-    bool ask(QWidget* parent, const QString& title, const QString& text, bool noByDefault) override
-    {
-        return next_.ask(parent, title, text, noByDefault);
-    }
-
-private:
-    Prompter& next_;
-    QString path_;
-    bool used_ = false;
-};
 
 class DialogGameChooser final : public GameChooser {
 public:
@@ -143,39 +115,6 @@ std::vector<Game> gamesFirstOf(std::optional<Console> console)
     if (console)
         std::stable_partition(games.begin(), games.end(), [&](const Game& g) { return g.console == *console; });
     return games;
-}
-
-void loadPart(EditorWindow& editor, int part, const QString& path)
-{
-    if (part == 1) {
-        editor.openFile(path);
-    } else if (part > 1 && part <= editor.routines()) {
-        Prompter& previous = prompter();
-        GivenFile given(previous, path);
-        setPrompter(&given);
-        editor.loadRoutine(part);
-        setPrompter(&previous);
-    }
-}
-
-int partThatLoaded(EditorWindow& editor, const QString& path)
-{
-    if (editor.routines() == 1)
-        return 1;
-    // A window of one file per game: the game whose file it now is.
-    const int documents = 1 + int(editor.document().others.size());
-    if (documents > 1) {
-        for (int part = 1; part <= std::min(documents, editor.routines()); ++part)
-            if (editor.document(part).rememberedPath == path)
-                return part;
-        return 0;
-    }
-    // One file whose Loads choose the game: only the Save of the game whose Load
-    // read it would write now.
-    for (int part = 1; part <= editor.routines(); ++part)
-        if (editor.saveLayout(part))
-            return part;
-    return 0;
 }
 
 GameSearch::GameSearch(std::vector<Game> games, QWidget* parent)

@@ -33,12 +33,6 @@ std::optional<Game> findGame(const QString& key, int part = 1);
 // Every game, those of `console` first, each group in the catalogue's order.
 std::vector<Game> gamesFirstOf(std::optional<Console> console);
 
-// Loads `path` into the editor through the Load of that part, as if the user had
-// chosen it in its dialog.
-void loadPart(EditorWindow& editor, int part, const QString& path);
-// Which part's Load has just read `path` (on the editor's `loaded`); 0 when it
-// cannot be told.
-int partThatLoaded(EditorWindow& editor, const QString& path);
 
 // A search field over a list of games: the list holds the games whose name
 // contains the text typed (in any case); the arrow keys in the field move in the

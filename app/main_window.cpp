@@ -220,10 +220,9 @@ void MainWindow::watch(const QString& key, EditorWindow* editor)
 {
     // Every file a Load has read joins the recent files, with the game whose Load
     // read it.
-    connect(editor, &EditorWindow::loaded, this, [this, key, editor](const QString& path) {
-        const int part = partThatLoaded(*editor, path);
-        if (part > 0 && notAStateFile(path).isEmpty())
-            recent_->add({key, part, path});
+    connect(editor, &EditorWindow::loaded, this, [this, key](const QString& path, int routine) {
+        if (notAStateFile(path).isEmpty())
+            recent_->add({key, routine, path});
     });
 }
 
@@ -231,7 +230,7 @@ void MainWindow::openGame(const Game& game, const QString& path)
 {
     navigator_->open(game.key);
     if (auto* editor = qobject_cast<EditorWindow*>(navigator_->window(game.key)))
-        loadPart(*editor, game.part, path);
+        editor->openFile(path, game.part);
 }
 
 void MainWindow::openStateFile(const QString& path)

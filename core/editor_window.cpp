@@ -67,9 +67,10 @@ void EditorWindow::loadRoutine(int number)
     loadWith(number, std::nullopt);
 }
 
-void EditorWindow::openFile(const QString& path)
+void EditorWindow::openFile(const QString& path, int routine)
 {
-    loadWith(1, path);
+    if (routine >= 1 && routine <= routines())
+        loadWith(routine, path);
 }
 
 void EditorWindow::loadWith(int number, const std::optional<QString>& preset)
@@ -115,7 +116,7 @@ void EditorWindow::loadWith(int number, const std::optional<QString>& preset)
         if (const auto layout = chooseLayout(number, read->second, &why)) {
             readFields(read->second, *layout, number);
             noteEvent(document, tr("loaded %1").arg(QTime::currentTime().toString(QStringLiteral("HH:mm"))));
-            emit loaded(path);
+            emit loaded(path, number);
         } else {
             complain(why + QStringLiteral("\n\n") + tr("Nothing was read."));
         }

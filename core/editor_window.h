@@ -128,10 +128,10 @@ public slots:
     void save();
     void loadRoutine(int routine);
     void saveRoutine(int routine);
-    // Load of the first routine with `path` as if the user had chosen it in the
-    // dialog (a file given on the command line, dropped on the window or chosen
-    // from the recent files).
-    void openFile(const QString& path);
+    // Load of a routine (the first by default) with `path` as if the user had
+    // chosen it in the dialog (a file given on the command line, dropped on the
+    // window or chosen from the recent files).
+    void openFile(const QString& path, int routine = 1);
     // The user changed a control: the file line says the window holds unsaved changes.
     void markChanged();
     // Puts the controls in a scrolling area when the window would be taller than
@@ -142,8 +142,8 @@ public slots:
 signals:
     // A Save has written every byte of its plan.
     void saved();
-    // A Load has read `path` (the first routine's file or another's).
-    void loaded(const QString& path);
+    // The Load of a routine (numbered from 1) has read `path`.
+    void loaded(const QString& path, int routine);
 
 private:
     friend class EditorBuilder;
