@@ -12,6 +12,7 @@ EditorWindow* makeExampleQuest(EditorDocument& document)
     EditorBuilder e(document, "FormExample", "Example Quest");
     e.fileMenu();                                     // File > Load, Save, Exit
     e.dialog("CommonDialog1", "ZSNES Files (*zs?)|*zs?");
+    e.positionsOf(ClassicFormat::Zsnes);              // positions of ZSNES files
     e.confirmWith(Confirmation::message("File Saved!"));
     Frame options = e.frame("Frame1", "Options");
     options.cheat("Check1", "9999 Lives", {{1200, 15}, {1201, 39}});  // 9999, low byte first
