@@ -1,5 +1,7 @@
 #include "core/prompter.h"
 
+#include "core/child_window.h"
+
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -39,17 +41,17 @@ public:
         dialog.setNameFilters(dialogFilters(filter));
         // Where no file is remembered yet, the folder of the last file chosen in
         // any editor, also in an earlier run.
-        QSettings settings(QSettings::UserScope, applicationName, applicationName);
+        const std::unique_ptr<QSettings> settings = openSettings();
         if (!start.isEmpty()) {
             dialog.setDirectory(QFileInfo(start).absolutePath());
             dialog.selectFile(QFileInfo(start).fileName());
-        } else if (const QString folder = settings.value(lastFolderKey).toString(); QFileInfo(folder).isDir()) {
+        } else if (const QString folder = settings->value(lastFolderKey).toString(); QFileInfo(folder).isDir()) {
             dialog.setDirectory(folder);
         }
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return std::nullopt;
         const QString chosen = dialog.selectedFiles().constFirst();
-        settings.setValue(lastFolderKey, QFileInfo(chosen).absolutePath());
+        settings->setValue(lastFolderKey, QFileInfo(chosen).absolutePath());
         return chosen;
     }
 

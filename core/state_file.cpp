@@ -3,6 +3,7 @@
 #include "core/formats.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QObject>
@@ -253,6 +254,18 @@ Replacement patchInPlace(const QString& path, const QByteArray& before, const QB
     return result;
 }
 
+// New files of earlier Saves of `target` that a crash left behind: regular files
+// of that name, untouched for a while (never one a Save is writing now).
+void removeLeftovers(const QString& target)
+{
+    const QFileInfo info(target);
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-600);
+    for (const QFileInfo& left : info.dir().entryInfoList({QStringLiteral(".%1.varnolith-*").arg(info.fileName())},
+                                                          QDir::Files | QDir::Hidden | QDir::System))
+        if (!left.isSymLink() && left.lastModified() < before)
+            QFile::remove(left.filePath());
+}
+
 // A new file beside `target`, created exclusively and never through a link, for
 // the new contents. -1 when the folder cannot take one.
 int createBeside(const QString& target, QString* name, int* code)
@@ -434,6 +447,7 @@ Replacement replaceStateFile(const QString& path, const QByteArray& before, cons
     if (beforeClose)
         beforeClose();
     fresh.close();
+    removeLeftovers(*target);
     result.outcome = WriteOutcome::Written;
     return result;
 #else

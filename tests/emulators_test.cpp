@@ -2,11 +2,13 @@
 // tooltips show, against the README's table and the editors themselves.
 
 #include "app/catalogue.h"
+#include "app/help_window.h"
 #include "core/emulators.h"
 #include "support/harness.h"
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QTextDocument>
 #include <set>
 
 using namespace varnolith;
@@ -63,6 +65,13 @@ private slots:
         QCOMPARE(readme.size(), ours.size());
         for (qsizetype i = 0; i < ours.size(); ++i)
             QCOMPARE(readme[i], ours[i]);
+
+        // The F1 help shows the same rows, cell by cell.
+        QTextDocument help;
+        help.setHtml(helpText());
+        const QString shown = help.toPlainText().simplified();
+        for (qsizetype i = 1; i < readme.size(); ++i)
+            QVERIFY2(shown.contains(readme[i].join(' ').simplified()), qPrintable(readme[i].join(" | ")));
     }
 
     // The rows of a console tell its editors apart by the old emulators of their

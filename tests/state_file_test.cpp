@@ -241,6 +241,17 @@ private slots:
         QCOMPARE(::waitpid(child, &status, 0), child);
         QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
         QCOMPARE(file.bytes(), replaced ? after : file.original());
+
+        // A new file the kill left behind goes with a later Save, once it is old.
+        const QString folder = QFileInfo(file.path()).path();
+        for (const QString& name : entries(folder)) {
+            QFile left(QDir(folder).filePath(name));
+            if (name != "g.zst" && left.open(QIODevice::ReadWrite))
+                QVERIFY(left.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+        }
+        const QByteArray now = file.bytes();
+        QCOMPARE(replaceStateFile(file.path(), now, file.originalWith({{1, 1}})).outcome, WriteOutcome::Written);
+        QCOMPARE(entries(folder), QStringList{"g.zst"});
     }
 
     // Another program writes the file between Load and Save (an emulator saving
