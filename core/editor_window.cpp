@@ -397,12 +397,13 @@ void EditorWindow::showFileLine()
         if (!document->lastEvent.isEmpty())
             parts << document->lastEvent;
     }
+    // Said first, so that a narrow window still shows it.
     if (changedSinceSave_ && !parts.isEmpty())
-        parts << tr("changed since, not saved yet");
+        parts.prepend(tr("Changed, not saved yet"));
     const QString text = parts.join(QStringLiteral(" \u2014 "));
     fileLine_->setText(text);
     fileLine_->setToolTip(document && !document->rememberedPath.isEmpty()
-                              ? QDir::toNativeSeparators(document->rememberedPath)
+                              ? text + QLatin1Char('\n') + QDir::toNativeSeparators(document->rememberedPath)
                               : QString());
 }
 

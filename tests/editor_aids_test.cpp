@@ -93,11 +93,11 @@ private slots:
                  qPrintable(fileLine(window.get())));
         QVERIFY(!fileLine(window.get()).contains("not saved"));
         control<QCheckBox>(window.get(), "Check13")->click();
-        QVERIFY(fileLine(window.get()).endsWith("\u2014 changed since, not saved yet"));
+        QVERIFY(fileLine(window.get()).startsWith("Changed, not saved yet \u2014 game.zst \u2014 "));
         invoke(window.get(), "Command2");
         QVERIFY2(fileLine(window.get()).contains("\u2014 saved "), qPrintable(fileLine(window.get())));
         QVERIFY(!fileLine(window.get()).contains("not saved"));
-        QCOMPARE(control<QLabel>(window.get(), "fileLine")->toolTip(), file.path());
+        QVERIFY(control<QLabel>(window.get(), "fileLine")->toolTip().endsWith("\n" + file.path()));
     }
 
     void aFileDroppedOnTheWindowIsLoaded()
