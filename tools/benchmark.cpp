@@ -60,9 +60,10 @@ struct Timing {
 };
 
 // Loads `source` (copied afresh for every run) into the entry's editor, ticks
-// every visible box, and saves, `runs` times. With `backup`, every Save is the
-// first of a run and keeps a backup; otherwise none does.
-Timing time(const CatalogueEntry& entry, const QString& source, int runs, bool backup)
+// every visible box but `unticked`, and saves, `runs` times. With `backup`, every
+// Save is the first of a run and keeps a backup; otherwise none does.
+Timing time(const CatalogueEntry& entry, const QString& source, int runs, bool backup,
+            const QStringList& unticked = {})
 {
     Silent silent;
     setPrompter(&silent);
@@ -82,7 +83,7 @@ Timing time(const CatalogueEntry& entry, const QString& source, int runs, bool b
         window->openFile(path);
         loads.push_back(timer.nsecsElapsed() / 1e6);
         for (QCheckBox* box : window->findChildren<QCheckBox*>())
-            if (!box->isHidden() && box->isEnabled())
+            if (!box->isHidden() && box->isEnabled() && !unticked.contains(box->objectName()))
                 box->setChecked(true);
         timer.restart();
         window->save();
@@ -154,20 +155,24 @@ int main(int argc, char* argv[])
               time(entry, fixture("snes/retroarch-1.14-bsnes-mercury-balanced.state"), runs, true));
     }
     std::printf("\n");
+    // Rockman EXE's "Remove Ice Floor" (Check7) lies outside the memory of any
+    // state: left unticked, so that the Save writes.
     const struct {
         const char* key;
         const char* what;
         const char* file;
+        QStringList unticked;
     } others[] = {
-        {"mm1", "Nestopia state", "other/nestopia-libretro-nes.state"},
-        {"mm1", "FCEUX state, compressed", "other/fceux-zlib.fc0"},
-        {"rmx", "Gambatte state (colour)", "other/gambatte-libretro-cgb.state"},
-        {"exe", "mGBA state, the largest fixture", "other/mgba-libretro-gba.state"},
-        {"exe", "Mednafen state (GBA), gzip", "other/mednafen-gba.mca"},
-        {"son13", "Mednafen state (Genesis), gzip", "other/mednafen-md.mca"},
+        {"mm1", "Nestopia state", "other/nestopia-libretro-nes.state", {}},
+        {"mm1", "FCEUX state, compressed", "other/fceux-zlib.fc0", {}},
+        {"rmx", "Gambatte state (colour)", "other/gambatte-libretro-cgb.state", {}},
+        {"exe", "mGBA state, the largest fixture", "other/mgba-libretro-gba.state", {"Check7"}},
+        {"exe", "Mednafen state (GBA), gzip", "other/mednafen-gba.mca", {"Check7"}},
+        {"son13", "Mednafen state (Genesis), gzip", "other/mednafen-md.mca", {}},
     };
     for (const auto& other : others)
         if (const auto entry = catalogueEntry(QString::fromLatin1(other.key)))
-            print(other.what, entry->label, time(*entry, fixture(QString::fromLatin1(other.file)), runs, true));
+            print(other.what, entry->label,
+                  time(*entry, fixture(QString::fromLatin1(other.file)), runs, true, other.unticked));
     return 0;
 }
