@@ -4,6 +4,7 @@
 // back byte for byte; damaged ones are refused with a reason.
 
 #include "core/formats.h"
+#include "support/independent_state.h"
 
 #include <QFile>
 #include <QtEndian>
@@ -11,6 +12,7 @@
 #include <zlib.h>
 
 using namespace varnolith;
+using namespace varnolith::testing;
 
 namespace {
 
@@ -24,26 +26,11 @@ QByteArray fixture(const char* name)
     return file.readAll();
 }
 
-quint32 le32At(const QByteArray& bytes, qsizetype at)
-{
-    return qFromLittleEndian<quint32>(bytes.constData() + at);
-}
-
-quint32 be32At(const QByteArray& bytes, qsizetype at)
-{
-    return qFromBigEndian<quint32>(bytes.constData() + at);
-}
-
 QByteArray be32Bytes(quint32 value)
 {
     QByteArray bytes(4, '\0');
     qToBigEndian(value, bytes.data());
     return bytes;
-}
-
-void setLe32(QByteArray& bytes, qsizetype at, quint32 value)
-{
-    qToLittleEndian(value, bytes.data() + at);
 }
 
 quint32 crcOf(const QByteArray& bytes)
@@ -59,28 +46,6 @@ QByteArray zlibPacked(const QByteArray& data, int level)
               uLong(data.size()), level);
     packed.resize(qsizetype(size));
     return packed;
-}
-
-// The test's own inflating of a whole zlib stream (or, with 16 + MAX_WBITS, a gzip
-// member): nothing unless it ends exactly at the end of `packed`.
-std::optional<QByteArray> inflated(const QByteArray& packed, int windowBits)
-{
-    z_stream stream{};
-    inflateInit2(&stream, windowBits);
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.constData()));
-    stream.avail_in = uInt(packed.size());
-    QByteArray data;
-    int status = Z_OK;
-    while (status == Z_OK) {
-        char buffer[65536];
-        stream.next_out = reinterpret_cast<Bytef*>(buffer);
-        stream.avail_out = sizeof buffer;
-        status = inflate(&stream, Z_NO_FLUSH);
-        data.append(buffer, qsizetype(sizeof buffer - stream.avail_out));
-    }
-    const bool whole = status == Z_STREAM_END && stream.avail_in == 0;
-    inflateEnd(&stream);
-    return whole ? std::optional(data) : std::nullopt;
 }
 
 QByteArray pngChunk(const QByteArray& type, const QByteArray& data)
@@ -104,54 +69,8 @@ QByteArray withPreview(QByteArray state, quint32 width, quint32 height)
 {
     const QByteArray preview(qsizetype(3 * width * height), '\x5a');
     state.insert(32, preview);
-    setLe32(state, 20, le32At(state, 20) + quint32(preview.size()));
-    setLe32(state, 24, width);
-    setLe32(state, 28, height);
-    return state;
-}
-
-// What the test's own decoding finds in a file: the emulator's state data (for
-// FCEUX the header as if the body were stored, then the body), and the bytes of
-// the file around it that a change of the data must leave alone.
-struct Decoded {
-    QByteArray data;
-    QByteArray frame;
-};
-
-std::optional<Decoded> decoded(const QByteArray& file)
-{
-    if (file.startsWith("\x1f\x8b")) {
-        const auto data = inflated(file, 16 + MAX_WBITS);
-        return data ? std::optional(Decoded{*data, file.left(10)}) : std::nullopt;
-    }
-    if (file.startsWith("FCSX")) {
-        QByteArray header = file.left(16);
-        setLe32(header, 12, 0xFFFFFFFF);
-        if (le32At(file, 12) == 0xFFFFFFFF)
-            return Decoded{file, {}};
-        const auto body = inflated(file.mid(16, le32At(file, 12)), MAX_WBITS);
-        if (!body || 16 + qsizetype(le32At(file, 12)) != file.size() || le32At(file, 4) != quint32(body->size()))
-            return std::nullopt;
-        return Decoded{header + *body, header};
-    }
-    if (file.startsWith(pngSignature)) {
-        Decoded found{{}, file.left(8)};
-        for (qsizetype at = 8; at < file.size();) {
-            const qsizetype length = be32At(file, at);
-            const QByteArray chunk = file.mid(at, 12 + length);
-            if (chunk.startsWith(be32Bytes(quint32(length)) + "gbAs")) {
-                const auto data = inflated(chunk.mid(8, length), MAX_WBITS);
-                if (!data || be32At(chunk, 8 + length) != crcOf(chunk.mid(4, 4 + length)))
-                    return std::nullopt;
-                found.data = *data;
-            } else {
-                found.frame += chunk;
-            }
-            at += 12 + length;
-        }
-        return found;
-    }
-    return Decoded{file, {}};
+    state = withLe32(state, 20, le32At(state, 20) + quint32(preview.size()));
+    return withLe32(withLe32(state, 24, width), 28, height);
 }
 
 // The files of the tests: the fixtures by name, and those the test makes from them.
@@ -160,13 +79,11 @@ QByteArray file(const QString& name)
     if (name == "mGBA slot picture")
         return mgbaPicture(fixture("mgba-libretro-gba.state").left(mgbaStateSize));
     if (name == "Mednafen slot with preview")
-        return withPreview(decoded(fixture("mednafen-gb.mca"))->data, 4, 3);
+        return withPreview(decodeState(fixture("mednafen-gb.mca"))->data, 4, 3);
     if (name == "FCEUX at level 9") {
-        const QByteArray body = decoded(fixture("fceux-zlib.fc0"))->data.mid(16);
-        QByteArray header = fixture("fceux-zlib.fc0").left(16);
-        const QByteArray packed = zlibPacked(body, 9);
-        setLe32(header, 12, quint32(packed.size()));
-        return header + packed;
+        const QByteArray fceux = fixture("fceux-zlib.fc0");
+        const QByteArray packed = zlibPacked(decodeState(fceux)->data.mid(16), 9);
+        return withLe32(fceux.left(16), 12, quint32(packed.size())) + packed;
     }
     return fixture(qPrintable(name));
 }
@@ -195,12 +112,6 @@ QString memoriesText(const std::map<Memory, MemorySpan>& memories)
     for (const auto& [memory, span] : memories)
         parts << QStringLiteral("%1 0x%2").arg(memoryName(memory)).arg(span.size, 0, 16);
     return parts.join(", ");
-}
-
-QByteArray changed(QByteArray bytes, qsizetype at, const QByteArray& with)
-{
-    bytes.replace(at, with.size(), with);
-    return bytes;
 }
 
 } // namespace
@@ -344,11 +255,14 @@ private slots:
         const auto encoded = state.encode(data, &error);
         QVERIFY2(encoded, qPrintable(error));
 
-        const auto before = decoded(bytes);
-        const auto after = decoded(*encoded);
+        // Read on the test's own, the file differs in that byte only; its
+        // containers keep what they held.
+        const auto before = decodeState(bytes);
+        const auto after = decodeState(*encoded);
         QVERIFY(before && after);
-        QVERIFY(after->data == changed(before->data, at, data.mid(at, 1)));
-        QVERIFY(after->frame == before->frame);
+        const QByteArray expected = withBytes(before->data, at, data.mid(at, 1));
+        QVERIFY2(after->data == expected, qPrintable(firstDifference(after->data, expected)));
+        QCOMPARE(after->layers, before->layers);
         const Recognition again = recognise(*encoded);
         QVERIFY2(again.kind == Recognition::Kind::Today, qPrintable(again.reason));
         QCOMPARE(again.state->structure(), state.structure());
@@ -372,32 +286,32 @@ private slots:
 
         const QByteArray nestopia = file("nestopia-libretro-nes.state");
         const qsizetype ramFlag = 0x37;
-        QTest::newRow("Nestopia length too large") << changed(nestopia, 4, "\xbc\x53") << "cut short";
-        QTest::newRow("Nestopia CPU/RAM longer") << changed(nestopia, 0x33, "\x02\x08") << "CPU/";
-        QTest::newRow("Nestopia CPU chunk shorter") << changed(nestopia, 0x1c, "\x34\x08") << "cut short";
-        QTest::newRow("Nestopia CPU/RAM compressed") << changed(nestopia, ramFlag, "\x01") << "compressed";
-        QTest::newRow("Nestopia CPU/RAM flag unknown") << changed(nestopia, ramFlag, "\x02") << "damaged";
-        QTest::newRow("Nestopia WRM compressed") << changed(nestopia, 0x1316, "\x01") << "IMG/MPR/WRM";
-        QTest::newRow("Nestopia no CPU/RAM") << changed(nestopia, 0x2f, "RAX") << "no CPU/RAM";
+        QTest::newRow("Nestopia length too large") << withBytes(nestopia, 4, "\xbc\x53") << "cut short";
+        QTest::newRow("Nestopia CPU/RAM longer") << withBytes(nestopia, 0x33, "\x02\x08") << "CPU/";
+        QTest::newRow("Nestopia CPU chunk shorter") << withBytes(nestopia, 0x1c, "\x34\x08") << "cut short";
+        QTest::newRow("Nestopia CPU/RAM compressed") << withBytes(nestopia, ramFlag, "\x01") << "compressed";
+        QTest::newRow("Nestopia CPU/RAM flag unknown") << withBytes(nestopia, ramFlag, "\x02") << "damaged";
+        QTest::newRow("Nestopia WRM compressed") << withBytes(nestopia, 0x1316, "\x01") << "IMG/MPR/WRM";
+        QTest::newRow("Nestopia no CPU/RAM") << withBytes(nestopia, 0x2f, "RAX") << "no CPU/RAM";
 
         const QByteArray stored = file("fceux-lua-slot.fc1");
-        QTest::newRow("FCEUX body size too large") << changed(stored, 4, "\xb1") << "cut short";
-        QTest::newRow("FCEUX CPU/RAM entry longer") << changed(stored, 0x59, "\x01\x08") << "CPU/RAM";
-        QTest::newRow("FCEUX no CPU/RAM entry") << changed(stored, 0x55, "RAX") << "no CPU/RAM";
-        QTest::newRow("FCEUX of an old version") << changed(stored, 3, "\xff") << "old";
+        QTest::newRow("FCEUX body size too large") << withBytes(stored, 4, "\xb1") << "cut short";
+        QTest::newRow("FCEUX CPU/RAM entry longer") << withBytes(stored, 0x59, "\x01\x08") << "CPU/RAM";
+        QTest::newRow("FCEUX no CPU/RAM entry") << withBytes(stored, 0x55, "RAX") << "no CPU/RAM";
+        QTest::newRow("FCEUX of an old version") << withBytes(stored, 3, "\xff") << "old";
         const QByteArray packed = file("fceux-zlib.fc0");
-        QTest::newRow("FCEUX compressed size short") << changed(packed, 12, "\x01\x04") << "more after";
-        QTest::newRow("FCEUX compressed body damaged") << changed(packed, 500, "\xff\xff\xff\xff") << "unpacked";
+        QTest::newRow("FCEUX compressed size short") << withBytes(packed, 12, "\x01\x04") << "more after";
+        QTest::newRow("FCEUX compressed body damaged") << withBytes(packed, 500, "\xff\xff\xff\xff") << "unpacked";
 
         const QByteArray gambatte = file("gambatte-libretro-cgb.state");
-        QTest::newRow("Gambatte wram size") << changed(gambatte, 0x67ff, QByteArray("\0\x20\x01", 3)) << "wram";
-        QTest::newRow("Gambatte b too long") << changed(gambatte, 0xd, "\xff\xff\xff") << "b field is cut short";
+        QTest::newRow("Gambatte wram size") << withBytes(gambatte, 0x67ff, QByteArray("\0\x20\x01", 3)) << "wram";
+        QTest::newRow("Gambatte b too long") << withBytes(gambatte, 0xd, "\xff\xff\xff") << "b field is cut short";
         QTest::newRow("Gambatte two wram fields")
-            << changed(gambatte, gambatte.indexOf(QByteArray("vram\0", 5)), "w") << "wram field appears twice";
+            << withBytes(gambatte, gambatte.indexOf(QByteArray("vram\0", 5)), "w") << "wram field appears twice";
 
         const QByteArray mgba = file("mgba-libretro-gba.state");
-        QTest::newRow("mGBA version 8") << changed(mgba, 0, "\x08") << "newer";
-        QTest::newRow("mGBA extra data beyond") << changed(mgba, mgbaStateSize + 10, "\x09") << "extra data";
+        QTest::newRow("mGBA version 8") << withBytes(mgba, 0, "\x08") << "newer";
+        QTest::newRow("mGBA extra data beyond") << withBytes(mgba, mgbaStateSize + 10, "\x09") << "extra data";
 
         const QByteArray state = mgba.left(mgbaStateSize);
         const QByteArray head = mgbaPicture(state).left(33); // the signature and IHDR
@@ -413,16 +327,16 @@ private slots:
                                                    << "not a state";
         QTest::newRow("PNG more after") << mgbaPicture(state) + "x" << "more after";
 
-        const QByteArray nes = decoded(file("mednafen-nes.mca"))->data;
-        const QByteArray md = decoded(file("mednafen-md.mca"))->data;
-        QTest::newRow("Mednafen length too large") << changed(md, 20, "\x1d") << "cut short";
-        QTest::newRow("Mednafen length with its top bit set") << changed(md, 23, "\x80") << "kind of Mednafen state";
+        const QByteArray nes = decodeState(file("mednafen-nes.mca"))->data;
+        const QByteArray md = decodeState(file("mednafen-md.mca"))->data;
+        QTest::newRow("Mednafen length too large") << withBytes(md, 20, "\x1d") << "cut short";
+        QTest::newRow("Mednafen length with its top bit set") << withBytes(md, 23, "\x80") << "kind of Mednafen state";
         QTest::newRow("Mednafen preview too large")
-            << changed(md, 24, QByteArray("\0\x70\0\0\0\x70", 6)) << "cut short";
-        QTest::newRow("Mednafen CPU section longer") << changed(nes, 0x140, "\x3f") << "cut short";
-        QTest::newRow("Mednafen CPU/RAM entry longer") << changed(nes, 0x17e, "\x01\x08") << "CPU/RAM";
-        QTest::newRow("Mednafen console unknown") << changed(md, 0x23a32, "X68K") << "console";
-        QTest::newRow("Mednafen gzip damaged") << changed(file("mednafen-gba.mca"), 1000, "\xff\xff") << "gzip";
+            << withBytes(md, 24, QByteArray("\0\x70\0\0\0\x70", 6)) << "cut short";
+        QTest::newRow("Mednafen CPU section longer") << withBytes(nes, 0x140, "\x3f") << "cut short";
+        QTest::newRow("Mednafen CPU/RAM entry longer") << withBytes(nes, 0x17e, "\x01\x08") << "CPU/RAM";
+        QTest::newRow("Mednafen console unknown") << withBytes(md, 0x23a32, "X68K") << "console";
+        QTest::newRow("Mednafen gzip damaged") << withBytes(file("mednafen-gba.mca"), 1000, "\xff\xff") << "gzip";
     }
     void damagedFilesAreRefused()
     {
@@ -444,8 +358,8 @@ private slots:
             noise[i] = char((i * 7919 + (i >> 8) * 31) ^ (i >> 3));
         QTest::newRow("zeros") << QByteArray(0x20000, '\0');
         QTest::newRow("noise") << noise;
-        QTest::newRow("noise after 00 01") << changed(noise, 0, QByteArray("\0\1\0\0\0", 5));
-        QTest::newRow("noise after mGBA's magic") << changed(noise, 0, QByteArray("\x07\0\0\x01", 4));
+        QTest::newRow("noise after 00 01") << withBytes(noise, 0, QByteArray("\0\1\0\0\0", 5));
+        QTest::newRow("noise after mGBA's magic") << withBytes(noise, 0, QByteArray("\x07\0\0\x01", 4));
     }
     void otherDataIsNotClaimed()
     {

@@ -3,13 +3,13 @@
 // back byte for byte; damaged ones are refused with a reason.
 
 #include "core/formats.h"
+#include "support/independent_state.h"
 
 #include <QFile>
-#include <QtEndian>
 #include <QtTest>
-#include <zlib.h>
 
 using namespace varnolith;
+using namespace varnolith::testing;
 
 namespace {
 
@@ -23,122 +23,11 @@ QByteArray fixture(const char* name)
     return file.readAll();
 }
 
-quint32 le32At(const QByteArray& bytes, qsizetype at)
-{
-    return qFromLittleEndian<quint32>(bytes.constData() + at);
-}
-
-// The test's own unpacking of the compressed containers (gzip, RetroArch's RZIP,
-// bsnes's .bst), written apart from the readers under test.
-QByteArray unpacked(const QByteArray& file)
-{
-    if (file.startsWith("\x1f\x8b")) {
-        QByteArray data(le32At(file, file.size() - 4), '\0'); // the trailer's length
-        z_stream stream{};
-        inflateInit2(&stream, 16 + MAX_WBITS);
-        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(file.constData()));
-        stream.avail_in = uInt(file.size());
-        stream.next_out = reinterpret_cast<Bytef*>(data.data());
-        stream.avail_out = uInt(data.size());
-        const int status = inflate(&stream, Z_FINISH);
-        inflateEnd(&stream);
-        return status == Z_STREAM_END ? data : QByteArray();
-    }
-    if (file.startsWith(QByteArray("#RZIPv\x01#", 8))) {
-        const quint32 chunkSize = le32At(file, 8);
-        const quint64 total = qFromLittleEndian<quint64>(file.constData() + 12);
-        QByteArray data;
-        for (qsizetype at = 20; quint64(data.size()) < total;) {
-            const quint32 length = le32At(file, at);
-            QByteArray chunk(qsizetype(qMin<quint64>(chunkSize, total - data.size())), '\0');
-            uLongf size = uLongf(chunk.size());
-            if (uncompress(reinterpret_cast<Bytef*>(chunk.data()), &size,
-                           reinterpret_cast<const Bytef*>(file.constData() + at + 4), length)
-                    != Z_OK
-                || size != uLongf(chunk.size()))
-                return {};
-            data += chunk;
-            at += 4 + length;
-        }
-        return data;
-    }
-    if (file.size() >= 12 && le32At(file, 0) == 0x5A220000) {
-        const QByteArray coded = file.mid(12, le32At(file, 4));
-        const quint64 size = qFromLittleEndian<quint64>(coded.constData());
-        QByteArray data;
-        for (qsizetype at = 8; quint64(data.size()) < size;) {
-            const int packet = quint8(coded[at++]);
-            if (packet < 128) {
-                data += coded.mid(at, packet + 1);
-                at += packet + 1;
-            } else {
-                data += QByteArray((packet & 127) + 4, coded[at++]);
-            }
-        }
-        return data;
-    }
-    return file;
-}
-
-// Where the emulator's data lies in an unpacked file: in RetroArch's blocks the
-// "MEM " block's data, else all of it.
-MemorySpan coreSpan(const QByteArray& unpacked)
-{
-    if (!unpacked.startsWith("RASTATE"))
-        return {0, unpacked.size()};
-    for (qsizetype at = 8; at + 8 <= unpacked.size(); at += 8 + (le32At(unpacked, at + 4) + 7) / 8 * 8)
-        if (unpacked.mid(at, 4) == "MEM ")
-            return {at + 8, le32At(unpacked, at + 4)};
-    return {-1, 0};
-}
-
-// Where work RAM (7E0000) lies in the emulator's data, from its layout: the
-// "RAM" block of snes9x; after the cartridge RAM in bsnes (the state's size less
-// that of a cartridge without RAM) at 644 in bsnes 115 and 600 + 10315 in
-// bsnes-mercury.
-qsizetype workRamAt(const QByteArray& core)
-{
-    if (core.startsWith("#!s9xsnp:")) {
-        for (qsizetype at = 14; at + 11 <= core.size();) {
-            const qsizetype length = core[at + 4] == '-' ? qFromBigEndian<quint32>(core.constData() + at + 6)
-                                                         : core.mid(at + 4, 6).toLongLong();
-            if (core.mid(at, 3) == "RAM")
-                return at + 11;
-            at += 11 + length;
-        }
-        return -1;
-    }
-    if (core.mid(8, 6) == QByteArray("115.1\0", 6))
-        return 644 + core.size() - 282231;
-    const QByteArray profile = core.mid(584, 16);
-    const qsizetype withoutCartridgeRam = profile.startsWith("Accuracy") ? 289684
-        : profile.startsWith("Balanced")                                 ? 375848
-                                                                         : 320941;
-    return 600 + core.size() - withoutCartridgeRam + 10315;
-}
-
-QByteArray le32Bytes(quint32 value)
-{
-    QByteArray bytes(4, '\0');
-    qToLittleEndian(value, bytes.data());
-    return bytes;
-}
-
-QByteArray withLe32(QByteArray bytes, qsizetype at, quint32 value)
-{
-    qToLittleEndian(value, bytes.data() + at);
-    return bytes;
-}
-
-QByteArray withBytes(QByteArray bytes, qsizetype at, const QByteArray& replacement)
-{
-    return bytes.replace(at, replacement.size(), replacement);
-}
-
 // One of RetroArch's blocks: tag, size, data padded with zeros to a multiple of 8.
 QByteArray block(const char* tag, const QByteArray& data)
 {
-    return tag + le32Bytes(quint32(data.size())) + data + QByteArray((8 - data.size() % 8) % 8, '\0');
+    const QByteArray size = withLe32(QByteArray(4, '\0'), 0, quint32(data.size()));
+    return tag + size + data + QByteArray((8 - data.size() % 8) % 8, '\0');
 }
 
 const QByteArray rastateHeader("RASTATE\x01", 8);
@@ -244,16 +133,18 @@ private slots:
         const auto written = state.encode(data, &error);
         QVERIFY2(written, qPrintable(error));
 
-        // Unpacked on the test's own, the file differs from before in these two
-        // bytes only, where the layout puts them.
-        QByteArray expected = unpacked(file);
-        QVERIFY(!expected.isEmpty());
-        const MemorySpan core = coreSpan(expected);
-        QVERIFY(core.offset >= 0);
-        const qsizetype at = core.offset + workRamAt(expected.mid(core.offset, core.size));
-        expected[at + 0x0100] = char(0x5A);
-        expected[at + 0x10053] = char(0xFF);
-        QVERIFY(unpacked(*written) == expected);
+        // Read on the test's own, the file differs from before in these two bytes
+        // only, where the layout puts them; its containers keep what they held.
+        const auto before = decodeState(file);
+        const auto after = decodeState(*written);
+        QVERIFY2(before, "the test's own decoding cannot read the fixture");
+        QVERIFY2(after, "the written file does not read back");
+        QCOMPARE(after->layers, before->layers);
+        QCOMPARE(before->workRamSize, workRamSize);
+        QByteArray expected = before->data;
+        expected[before->workRam + 0x0100] = char(0x5A);
+        expected[before->workRam + 0x10053] = char(0xFF);
+        QVERIFY2(after->data == expected, qPrintable(firstDifference(after->data, expected)));
 
         const Recognition again = recognise(*written);
         QVERIFY2(again.kind == Recognition::Kind::Today, qPrintable(again.reason));

@@ -19,6 +19,13 @@ std::optional<quint32> le32(const QByteArray& bytes, qsizetype at)
     return qFromLittleEndian<quint32>(bytes.constData() + at);
 }
 
+std::optional<quint32> be32(const QByteArray& bytes, qsizetype at)
+{
+    if (!inside(bytes, at, 4))
+        return std::nullopt;
+    return qFromBigEndian<quint32>(bytes.constData() + at);
+}
+
 std::optional<quint32> be24(const QByteArray& bytes, qsizetype at)
 {
     if (!inside(bytes, at, 3))
@@ -124,12 +131,12 @@ std::optional<Peeled> peel(const QByteArray& bytes, bool* damaged)
     }
 
     // RetroArch's RASTATE: "RASTATE\1", blocks of a tag, an LE32 size and the data
-    // padded to 8 bytes, up to "END ". The state is the "MEM " block.
+    // padded to 8 bytes, up to "END ". The state is the "MEM " block's data; its
+    // padding is kept with the other blocks.
     if (bytes.startsWith("RASTATE")) {
         if (bytes.size() < 8 || bytes[7] != 1)
             return fail();
         qsizetype mem = -1;
-        qsizetype memEnd = -1;
         for (qsizetype at = 8;;) {
             const auto size = le32(bytes, at + 4);
             if (!size)
@@ -144,13 +151,13 @@ std::optional<Peeled> peel(const QByteArray& bytes, bool* damaged)
                 if (mem >= 0)
                     return fail();
                 mem = at;
-                memEnd = next;
             }
             at = next;
         }
         if (mem < 0)
             return fail();
-        return Peeled{layer("RASTATE", bytes.left(mem) + bytes.mid(memEnd)), bytes.mid(mem + 8, *le32(bytes, mem + 4))};
+        const qsizetype memSize = *le32(bytes, mem + 4);
+        return Peeled{layer("RASTATE", bytes.left(mem) + bytes.mid(mem + 8 + memSize)), bytes.mid(mem + 8, memSize)};
     }
 
     // bsnes's .bst: LE32 0x5A220000, the lengths of the coded data and of the
@@ -199,9 +206,40 @@ std::optional<Peeled> peel(const QByteArray& bytes, bool* damaged)
         const auto body = inflated(bytes.mid(16), MAX_WBITS);
         if (bytes.size() != 16 + qint64(packed) || !body || body->size() != qint64(size))
             return fail();
-        QByteArray header = bytes.left(16);
-        qToLittleEndian<quint32>(0xFFFFFFFFu, header.data() + 12);
+        const QByteArray header = withLe32(bytes.left(16), 12, 0xFFFFFFFFu);
         return Peeled{layer("FCEUX zlib", kept + bytes.mid(16, 2)), header + *body};
+    }
+
+    // mGBA's slot picture, a PNG: the signature, then chunks of a BE32 length, a
+    // type, the data and a CRC-32 of type and data. The state is the data of the
+    // one chunk gbAs, a zlib stream.
+    if (bytes.startsWith(QByteArray("\x89PNG\r\n\x1a\n", 8))) {
+        QByteArray kept = bytes.left(8);
+        std::optional<QByteArray> state;
+        for (qsizetype at = 8; at < bytes.size();) {
+            const auto length = be32(bytes, at);
+            if (!length || !inside(bytes, at, 12 + qint64(*length)))
+                return fail();
+            const QByteArray typeAndData = bytes.mid(at + 4, 4 + *length);
+            const auto crc = quint32(crc32(0, reinterpret_cast<const Bytef*>(typeAndData.constData()),
+                                           uInt(typeAndData.size())));
+            if (be32(bytes, at + 8 + *length) != crc)
+                return fail();
+            if (typeAndData.startsWith("gbAs")) {
+                if (state)
+                    return fail();
+                state = inflated(typeAndData.mid(4), MAX_WBITS);
+                if (!state)
+                    return fail();
+                kept += typeAndData.mid(4, 2); // the zlib header: the level's class
+            } else {
+                kept += bytes.mid(at, 12 + *length);
+            }
+            at += 12 + *length;
+        }
+        if (!state)
+            return fail();
+        return Peeled{layer("PNG", kept), *state};
     }
     return std::nullopt;
 }
@@ -385,6 +423,25 @@ QString firstDifference(const QByteArray& actual, const QByteArray& expected)
     if (actual.size() != expected.size())
         return QStringLiteral("%1 bytes instead of %2").arg(actual.size()).arg(expected.size());
     return QStringLiteral("equal");
+}
+
+quint32 le32At(const QByteArray& bytes, qsizetype at)
+{
+    const auto value = le32(bytes, at);
+    if (!value)
+        qFatal("no LE32 number at %lld of %lld bytes", qlonglong(at), qlonglong(bytes.size()));
+    return *value;
+}
+
+QByteArray withBytes(QByteArray bytes, qsizetype at, const QByteArray& replacement)
+{
+    return bytes.replace(at, replacement.size(), replacement);
+}
+
+QByteArray withLe32(QByteArray bytes, qsizetype at, quint32 value)
+{
+    qToLittleEndian(value, bytes.data() + at);
+    return bytes;
 }
 
 }

@@ -3,10 +3,11 @@
 // The tests' own reading of the state files of today's emulators, written apart
 // from Varnolith's format readers so that it can check what they write: it takes
 // the containers off (gzip, RetroArch's RZIP chunks and RASTATE blocks, bsnes's
-// .bst, FCEUX's header and body) and finds the console's work RAM in the
-// emulator's data (snes9x blocks, bsnes-mercury and bsnes 115 offsets, Nestopia
-// chunks, FCEUX entries, Gambatte fields, mGBA's fixed place, Mednafen sections,
-// and the Genecyst layout of a GST file).
+// .bst, FCEUX's header and body, mGBA's PNG slot picture) and finds the console's
+// work RAM in the emulator's data (snes9x blocks, bsnes-mercury and bsnes 115
+// offsets, Nestopia chunks, FCEUX entries, Gambatte fields, mGBA's fixed place,
+// Mednafen sections after the preview picture, and the Genecyst layout of a GST
+// file).
 
 #include <QByteArray>
 #include <QStringList>
@@ -34,5 +35,12 @@ std::optional<IndependentState> decodeState(const QByteArray& file);
 // Where two byte arrays first differ, for failure messages ("equal" when they
 // do not).
 QString firstDifference(const QByteArray& actual, const QByteArray& expected);
+
+// The LE32 number at `at` in `bytes`, which must hold it.
+quint32 le32At(const QByteArray& bytes, qsizetype at);
+
+// `bytes` with `replacement`, or `value` as LE32, written over them at `at`.
+QByteArray withBytes(QByteArray bytes, qsizetype at, const QByteArray& replacement);
+QByteArray withLe32(QByteArray bytes, qsizetype at, quint32 value);
 
 }
