@@ -346,6 +346,8 @@ EditorWindow::place(const WritePlan& plan, const StateImage& image, QString* why
 {
     const std::optional<ClassicFormat> format = classicFormat(plan.layout());
     std::vector<std::pair<qsizetype, quint8>> placed;
+    // One line per option: the first of its writes that cannot be placed.
+    QStringList options;
     QStringList problems;
     for (std::size_t i = 0; i < plan.writes().size(); ++i) {
         const PlannedWrite& w = plan.writes()[i];
@@ -355,9 +357,10 @@ EditorWindow::place(const WritePlan& plan, const StateImage& image, QString* why
                                                                           "positions it uses")}
                                                : image.place(w.position, ClassicFormat::Zsnes);
         if (!p.whyNot.isEmpty()) {
-            const QString problem = QStringLiteral("%1: %2").arg(plan.origins()[i], p.whyNot);
-            if (!problems.contains(problem))
-                problems << problem;
+            if (!options.contains(plan.origins()[i])) {
+                options << plan.origins()[i];
+                problems << QStringLiteral("%1: %2").arg(plan.origins()[i], p.whyNot);
+            }
             continue;
         }
         placed.emplace_back(p.index, w.value);
