@@ -4,9 +4,9 @@
 // back byte for byte; damaged ones are refused with a reason.
 
 #include "core/formats.h"
+#include "support/harness.h"
 #include "support/independent_state.h"
 
-#include <QFile>
 #include <QtEndian>
 #include <QtTest>
 #include <zlib.h>
@@ -18,12 +18,10 @@ namespace {
 
 constexpr qsizetype mgbaStateSize = 0x61000;
 
-QByteArray fixture(const char* name)
+// A fixture of this folder under tests/fixtures.
+QByteArray fixture(const QString& name)
 {
-    QFile file(QStringLiteral(VARNOLITH_SOURCE_DIR "/tests/fixtures/other/") + QLatin1String(name));
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("fixture %s is missing", name);
-    return file.readAll();
+    return readFixture(QStringLiteral("other/") + name);
 }
 
 QByteArray be32Bytes(quint32 value)
@@ -85,7 +83,7 @@ QByteArray file(const QString& name)
         const QByteArray packed = zlibPacked(decodeState(fceux)->data.mid(16), 9);
         return withLe32(fceux.left(16), 12, quint32(packed.size())) + packed;
     }
-    return fixture(qPrintable(name));
+    return fixture(name);
 }
 
 struct Peek {

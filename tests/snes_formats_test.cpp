@@ -3,9 +3,9 @@
 // back byte for byte; damaged ones are refused with a reason.
 
 #include "core/formats.h"
+#include "support/harness.h"
 #include "support/independent_state.h"
 
-#include <QFile>
 #include <QtTest>
 
 using namespace varnolith;
@@ -15,12 +15,10 @@ namespace {
 
 constexpr qsizetype workRamSize = 0x20000;
 
-QByteArray fixture(const char* name)
+// A fixture of this folder under tests/fixtures.
+QByteArray fixture(const QString& name)
 {
-    QFile file(QStringLiteral(VARNOLITH_SOURCE_DIR "/tests/fixtures/snes/") + QLatin1String(name));
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("fixture %s is missing", name);
-    return file.readAll();
+    return readFixture(QStringLiteral("snes/") + name);
 }
 
 // One of RetroArch's blocks: tag, size, data padded with zeros to a multiple of 8.

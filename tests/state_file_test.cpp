@@ -40,12 +40,6 @@ EditorWindow* makeSmall(EditorDocument& document)
 
 const QDateTime firstRun(QDate(2026, 12, 14), QTime(21, 5, 9));
 
-QByteArray contentsOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
-}
-
 void writeFile(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);

@@ -20,20 +20,6 @@ using namespace varnolith::testing;
 
 namespace {
 
-// A fixture by its path under tests/fixtures ("snes/snes9x-libretro.bin").
-QByteArray readFixture(const QString& path)
-{
-    QFile file(QStringLiteral(VARNOLITH_SOURCE_DIR "/tests/fixtures/") + path);
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("fixture %s is missing", qPrintable(path));
-    return file.readAll();
-}
-
-QByteArray contentsOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // A byte of the console's work RAM: how far into it, and its value.
 struct Byte {

@@ -202,12 +202,6 @@ QStringList expect(quint32 address, quint8 value)
     return {QStringLiteral("expect"), hostAddress(tested->console, address) + QLatin1Char('=') + byteText(value)};
 }
 
-QByteArray contents(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 bool writeFile(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
@@ -248,7 +242,7 @@ std::optional<std::map<quint32, quint32>> cheatCopies(QString* error)
     if (!addresses)
         return std::nullopt;
     const std::optional<quint32> copies = copyArea(*addresses);
-    const QByteArray built = contents(QStringLiteral(VARNOLITH_CHEAT_READS));
+    const QByteArray built = contentsOf(QStringLiteral(VARNOLITH_CHEAT_READS));
     if (!copies || built != cheatReadsSource(*addresses, *copies).toUtf8()) {
         *error = QStringLiteral("the cartridge %1 was built for other codes than the export gives now: build "
                                 "it again")
@@ -292,7 +286,7 @@ private slots:
         const QString path = folder.filePath(retroArch ? QStringLiteral("game.state") : QStringLiteral("game.bin"));
         QCOMPARE(runHost(trip.rom, {"run", "60", retroArch ? "save-retroarch" : "save", path}, folder.path()), 0);
 
-        const Recognition before = recognise(contents(path));
+        const Recognition before = recognise(contentsOf(path));
         QVERIFY2(before.kind == Recognition::Kind::Today, qPrintable(before.found + QLatin1String(": ") + before.reason));
         qInfo("recognised as %s", qPrintable(before.state->description()));
         QCOMPARE(before.state->core.console, s.console);
@@ -317,7 +311,7 @@ private slots:
             QVERIFY(told.tone != Prompter::Tone::Warning);
         }
         QVERIFY2(prompter.questions.isEmpty(), qPrintable(prompter.questions.join(QLatin1Char('\n'))));
-        const QByteArray edited = contents(path);
+        const QByteArray edited = contentsOf(path);
         const Recognition afterEditor = recognise(edited);
         QVERIFY2(afterEditor.kind == Recognition::Kind::Today, qPrintable(afterEditor.reason));
         QCOMPARE(afterEditor.state->structure(), before.state->structure());

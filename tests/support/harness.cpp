@@ -84,10 +84,7 @@ TempStateFile::TempStateFile(int size, const QString& name)
 
 QByteArray TempStateFile::bytes() const
 {
-    QFile file(path_);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
+    return contentsOf(path_);
 }
 
 QByteArray TempStateFile::originalWith(const std::vector<PlannedWrite>& writes) const
@@ -201,6 +198,20 @@ QString describe(const std::vector<PlannedWrite>& writes)
     for (const PlannedWrite& w : writes)
         parts << QStringLiteral("%1<-%2").arg(w.position).arg(w.value);
     return QLatin1Char('[') + parts.join(QStringLiteral(", ")) + QLatin1Char(']');
+}
+
+QByteArray contentsOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray readFixture(const QString& path)
+{
+    QFile file(QStringLiteral(VARNOLITH_SOURCE_DIR "/tests/fixtures/") + path);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("fixture %s is missing", qPrintable(path));
+    return file.readAll();
 }
 
 }

@@ -129,6 +129,12 @@ void loadFile(EditorWindow* window, ScriptedPrompter& prompter, const QString& p
 
 QString describe(const std::vector<PlannedWrite>& writes);
 
+// A file's bytes; nothing when it cannot be read.
+QByteArray contentsOf(const QString& path);
+// A fixture by its path under tests/fixtures ("snes/snes9x-libretro.bin"); ends
+// the test program when it is missing.
+QByteArray readFixture(const QString& path);
+
 }
 
 namespace QTest {
