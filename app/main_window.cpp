@@ -9,7 +9,7 @@
 #include "app/pictures.h"
 #include "app/recent_files.h"
 #include "app/restore_backup.h"
-#include "core/formats.h"
+#include "formats/state.h"
 #include "core/prompter.h"
 #include "core/state_file.h"
 

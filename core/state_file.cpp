@@ -1,6 +1,6 @@
 #include "core/state_file.h"
 
-#include "core/formats.h"
+#include "formats/state.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>

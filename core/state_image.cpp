@@ -75,7 +75,7 @@ StateImage::Place StateImage::place(int position, ClassicFormat format, bool off
     if (qsizetype(location->offset) >= span->second.size)
         return {-1, QObject::tr("%1 lies outside the %2 this %3 holds")
                         .arg(addressText(core.console, *location), memoryName(location->memory), core.format)};
-    return {span->second.offset + qsizetype(location->offset), {}};
+    return {span->second.indexOf(location->offset), {}};
 }
 
 std::optional<quint8> StateImage::at(int position, ClassicFormat format, bool offMap) const

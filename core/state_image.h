@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/formats.h"
+#include "formats/state.h"
 #include "core/memory.h"
 
 #include <QByteArray>

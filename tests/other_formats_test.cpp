@@ -3,7 +3,7 @@
 // from them as the emulators' sources describe) are recognised, placed, and written
 // back byte for byte; damaged ones are refused with a reason.
 
-#include "core/formats.h"
+#include "formats/state.h"
 #include "support/harness.h"
 #include "support/independent_state.h"
 

@@ -2,7 +2,7 @@
 // and bsnes 115, raw and in their containers, are recognised, placed, and written
 // back byte for byte; damaged ones are refused with a reason.
 
-#include "core/formats.h"
+#include "formats/state.h"
 #include "support/harness.h"
 #include "support/independent_state.h"
 

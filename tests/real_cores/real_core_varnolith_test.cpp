@@ -17,7 +17,7 @@
 // cartridge is missing, unless VARNOLITH_REQUIRE_REAL_CORES=1: then it fails.
 
 #include "app/catalogue.h"
-#include "core/formats.h"
+#include "formats/state.h"
 #include "core/state_image.h"
 #include "exported_cheats.h"
 #include "support/harness.h"

@@ -200,18 +200,4 @@ QString describe(const std::vector<PlannedWrite>& writes)
     return QLatin1Char('[') + parts.join(QStringLiteral(", ")) + QLatin1Char(']');
 }
 
-QByteArray contentsOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-QByteArray readFixture(const QString& path)
-{
-    QFile file(QStringLiteral(VARNOLITH_SOURCE_DIR "/tests/fixtures/") + path);
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("fixture %s is missing", qPrintable(path));
-    return file.readAll();
-}
-
 }

@@ -5,6 +5,7 @@
 #include "core/editor_window.h"
 #include "core/prompter.h"
 #include "core/state_file.h"
+#include "support/files.h"
 
 #include <QByteArray>
 #include <QTemporaryDir>
@@ -128,12 +129,6 @@ std::optional<std::vector<PlannedWrite>> plannedWrites(EditorWindow* window, int
 void loadFile(EditorWindow* window, ScriptedPrompter& prompter, const QString& path, const QString& loadName = "load");
 
 QString describe(const std::vector<PlannedWrite>& writes);
-
-// A file's bytes; nothing when it cannot be read.
-QByteArray contentsOf(const QString& path);
-// A fixture by its path under tests/fixtures ("snes/snes9x-libretro.bin"); ends
-// the test program when it is missing.
-QByteArray readFixture(const QString& path);
 
 }
 

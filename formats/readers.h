@@ -1,10 +1,10 @@
 #pragma once
 
-// The readers of the state formats and layers Varnolith knows (see formats.h for
-// what each answers). recognise() tries them in the order of layerReaders() and
-// coreReaders().
+// The readers of the state formats and layers Varnolith knows (see state.h for
+// what each answers), one file of formats/ per emulator family. recognise() tries
+// them in the order of the registry (registry.cpp).
 
-#include "core/formats.h"
+#include "formats/state.h"
 
 namespace varnolith::formats {
 

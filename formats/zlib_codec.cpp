@@ -1,4 +1,4 @@
-#include "core/zlib_codec.h"
+#include "formats/zlib_codec.h"
 
 #include <QObject>
 #include <zlib.h>

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "core/memory.h"
+#include "formats/classic.h"
+#include "formats/console.h"
 
 #include <QByteArray>
 #include <QString>
@@ -14,6 +15,9 @@ namespace varnolith {
 // The largest state file Varnolith opens, and the most that the layers of one
 // file may unpack to. No state of these consoles comes near it.
 inline constexpr qsizetype largestStateFile = 64 * 1024 * 1024;
+// The most layers one file may have: a real state has at most three (RetroArch's
+// RZIP around its RASTATE around an emulator's own container).
+inline constexpr int deepestLayers = 4;
 
 // A container around an emulator's state data, as found in a file: gzip,
 // RetroArch's RZIP chunks or RASTATE blocks, a run-length coding, ... It keeps
@@ -38,6 +42,14 @@ public:
 struct MemorySpan {
     qsizetype offset;
     qsizetype size;
+    // Kept in 16-bit words whose two bytes are swapped, as emulators on
+    // little-endian machines keep the 68000's RAM: the memory's byte k lies at
+    // offset + (k XOR 1). `size` is then even.
+    bool swapped = false;
+
+    // Where the memory's byte `k` (below `size`) lies in the data.
+    qsizetype indexOf(quint32 k) const { return offset + qsizetype(swapped ? k ^ 1u : k); }
+    friend bool operator==(const MemorySpan&, const MemorySpan&) = default;
 };
 
 // What an emulator's state data is: who wrote it, for which console, and where it
@@ -89,9 +101,9 @@ struct LayeredState {
 // What a file's content was recognised as.
 struct Recognition {
     enum class Kind {
-        // Not a format of today's emulators: the editors' own positions apply as
-        // they are. `classic` names the old emulator whose file it is, where its
-        // content shows it.
+        // No mark of any state format Varnolith knows of: the editors' own
+        // positions apply as they are. `classic` names the old emulator whose
+        // file it is, where its content shows it.
         Classic,
         // A state of today's emulators (`state`).
         Today,
@@ -107,11 +119,13 @@ struct Recognition {
 };
 
 // Recognises a file by its content, never by its name: peels every layer it
-// knows, from the outside in, then reads the emulator's data inside.
+// knows, from the outside in (at most deepestLayers of them), then reads the
+// emulator's data inside.
 Recognition recognise(const QByteArray& file);
 
-// The layer and data readers Varnolith knows, in the order they are tried, each
-// with the name of what it reads, for the user when it refuses ("Nestopia state").
+// The one registry of the layer and data readers Varnolith knows
+// (formats/registry.cpp), in the order they are tried, each with the name of what
+// it reads, for the user when it refuses ("Nestopia state").
 template <class Reader>
 struct NamedReader {
     Reader read;
@@ -119,16 +133,5 @@ struct NamedReader {
 };
 const std::vector<NamedReader<LayerReader>>& layerReaders();
 const std::vector<NamedReader<CoreReader>>& coreReaders();
-
-// Little- and big-endian numbers in byte arrays, for the format readers. Reading
-// past the end gives nothing.
-std::optional<quint32> le32(const QByteArray& bytes, qsizetype at);
-std::optional<quint64> le64(const QByteArray& bytes, qsizetype at);
-std::optional<quint32> be32(const QByteArray& bytes, qsizetype at);
-std::optional<quint32> be24(const QByteArray& bytes, qsizetype at);
-void putLe32(QByteArray& bytes, qsizetype at, quint32 value);
-void putLe64(QByteArray& bytes, qsizetype at, quint64 value);
-void putBe32(QByteArray& bytes, qsizetype at, quint32 value);
-QByteArray le32Bytes(quint32 value);
 
 }

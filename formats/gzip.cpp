@@ -1,0 +1,88 @@
+#include "formats/readers.h"
+#include "formats/reading.h"
+#include "formats/zlib_codec.h"
+
+#include <QObject>
+
+// A gzip member (RFC 1952) around any emulator's data, as standalone snes9x,
+// Mednafen and others write their states.
+
+namespace varnolith::formats {
+
+namespace {
+
+// Written back with the header read, byte for byte, and the data compressed at
+// the level the header's XFL field names, with a new CRC-32 and length.
+class GzipLayer final : public Layer {
+public:
+    GzipLayer(QByteArray header, int level) : header_(std::move(header)), level_(level) {}
+    QString name() const override { return QStringLiteral("gzip"); }
+    bool compresses() const override { return true; }
+    std::optional<QByteArray> wrap(const QByteArray& inner, QString* error) const override
+    {
+        const QByteArray body = zlib::deflate(inner, level_, zlib::Wrapping::Raw);
+        if (body.isEmpty()) {
+            *error = QObject::tr("the data could not be compressed");
+            return std::nullopt;
+        }
+        return header_ + body + le32Bytes(zlib::crc32(inner)) + le32Bytes(quint32(inner.size()));
+    }
+
+private:
+    QByteArray header_;
+    int level_;
+};
+
+} // namespace
+
+std::optional<Peeled> readGzip(const QByteArray& bytes, QString* error)
+{
+    if (!bytes.startsWith("\x1f\x8b"))
+        return std::nullopt;
+    const auto damaged = [error](const QString& why) {
+        *error = why;
+        return std::nullopt;
+    };
+    if (bytes.size() < 18 || bytes[2] != 8)
+        return damaged(QObject::tr("its gzip header is damaged"));
+    const int flags = quint8(bytes[3]);
+    qsizetype at = 10;
+    if (flags & 0x04) { // FEXTRA
+        if (at + 2 > bytes.size())
+            return damaged(QObject::tr("its gzip header is damaged"));
+        at += 2 + (quint8(bytes[at]) | quint8(bytes[at + 1]) << 8);
+    }
+    for (int flag : {0x08, 0x10}) { // FNAME, FCOMMENT: text ended by a zero byte
+        if (!(flags & flag))
+            continue;
+        const qsizetype end = bytes.indexOf('\0', at);
+        if (end < 0)
+            return damaged(QObject::tr("its gzip header is damaged"));
+        at = end + 1;
+    }
+    if (flags & 0x02) // FHCRC
+        at += 2;
+    if (at + 8 > bytes.size())
+        return damaged(QObject::tr("its gzip data ends too early"));
+
+    QString why;
+    auto inflated = zlib::inflate(bytes.mid(at), zlib::Wrapping::Raw, largestStateFile, &why);
+    if (!inflated)
+        return damaged(QObject::tr("its gzip data cannot be unpacked: %1").arg(why));
+    const qsizetype trailer = at + inflated->used;
+    if (trailer + 8 > bytes.size())
+        return damaged(QObject::tr("its gzip data ends too early"));
+    if (le32(bytes, trailer) != zlib::crc32(inflated->data)
+        || le32(bytes, trailer + 4) != quint32(inflated->data.size()))
+        return damaged(QObject::tr("its gzip checksum does not match its data: the file is damaged"));
+    if (trailer + 8 != bytes.size())
+        return damaged(QObject::tr("it holds more after its gzip data"));
+
+    // XFL: 2 for the best compression, 4 for the fastest, else the default.
+    const int xfl = quint8(bytes[8]);
+    const int level = xfl == 2 ? 9 : xfl == 4 ? 1 : 6;
+    return Peeled{std::make_unique<GzipLayer>(bytes.left(at), level), std::move(inflated->data)};
+}
+
+
+}

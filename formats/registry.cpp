@@ -1,0 +1,39 @@
+#include "formats/readers.h"
+
+// The one registry of what Varnolith reads: a new emulator is its reader's file,
+// its declaration in readers.h and a line here.
+
+namespace varnolith {
+
+const std::vector<NamedReader<LayerReader>>& layerReaders()
+{
+    using namespace formats;
+    static const std::vector<NamedReader<LayerReader>> readers{
+        {readUnsupported, QString()},
+        {readGzip, QStringLiteral("gzip")},
+        {readRzip, QStringLiteral("RZIP")},
+        {readRastate, QStringLiteral("RASTATE")},
+        {readBst, QStringLiteral("bsnes .bst")},
+        {readFceuxFile, QStringLiteral("FCEUX")},
+        {readMgbaPicture, QStringLiteral("mGBA picture")},
+    };
+    return readers;
+}
+
+const std::vector<NamedReader<CoreReader>>& coreReaders()
+{
+    using namespace formats;
+    static const std::vector<NamedReader<CoreReader>> readers{
+        {readSnes9x, QStringLiteral("snes9x state")},
+        {readBsnesMercury, QStringLiteral("bsnes-mercury state")},
+        {readBsnes115, QStringLiteral("bsnes state")},
+        {readNestopia, QStringLiteral("Nestopia state")},
+        {readFceux, QStringLiteral("FCEUX state")},
+        {readGambatte, QStringLiteral("Gambatte state")},
+        {readMgba, QStringLiteral("mGBA state")},
+        {readMednafen, QStringLiteral("Mednafen state")},
+    };
+    return readers;
+}
+
+}
