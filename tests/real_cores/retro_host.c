@@ -2,10 +2,25 @@
  * varnolith-retro-host: runs a test cartridge in a real emulator core (a libretro
  * core, loaded with dlopen) and checks the console's memory.
  *
- *   varnolith-retro-host [--console snes|nes|gb|gba] CORE.so ROM COMMAND...
+ *   varnolith-retro-host [OPTION...] CORE.so ROM COMMAND...
  *
- * The console is taken from the ROM's extension (.sfc .smc: snes; .nes: nes;
- * .gb .gbc: gb; .gba: gba) unless --console names it. The commands run in order:
+ * Options:
+ *   --console snes|nes|gb|gba|genesis
+ *                         the console; else taken from the ROM's extension (.sfc
+ *                         .smc: snes; .nes: nes; .gb .gbc: gb; .gba: gba; .md .gen
+ *                         .bin: genesis)
+ *   --swapped             the core keeps the console's memory in 16-bit words whose
+ *                         two bytes are swapped (the 68000's RAM on a little-endian
+ *                         machine): the console's byte A lies at A XOR 1
+ *   --state-memory ADDR=OFFSET
+ *                         the core exposes no memory holding ADDR: read (and poke)
+ *                         the console's memory that holds it in a fresh
+ *                         retro_serialize, where its first byte lies at OFFSET (hex),
+ *                         laid out as the table below says. Once per memory.
+ *   --option KEY=VALUE    the core option KEY takes VALUE, one of the values the
+ *                         core lists for it (every other option keeps its default)
+ *
+ * The commands run in order:
  *
  *   run N                 run N frames
  *   save FILE             write the core's own state (retro_serialize) to FILE
@@ -24,17 +39,19 @@
  *                         write the bytes into the console's memory from ADDR on (the
  *                         memory that expect reads), as a debugger does
  *
- * Console addresses that expect and poke name:
- *   snes  7E0000-7FFFFF   work RAM (the core's SYSTEM_RAM)
- *   nes   0000-07FF       work RAM (SYSTEM_RAM);  6000-7FFF  cartridge RAM (SAVE_RAM)
- *   gb    C000-DFFF       work RAM (SYSTEM_RAM), D000-DFFF = bank 1; on a colour
- *                         Game Boy "N:D000" names bank N (1-7) of D000-DFFF;
- *                         A000-BFFF  cartridge RAM bank 0 (SAVE_RAM)
- *   gba   02000000-0203FFFF  EWRAM (SYSTEM_RAM; from a fresh retro_serialize when
- *                         the core exposes none)
+ * Console addresses that expect and poke name, and the memory the core exposes
+ * for them:
+ *   snes     7E0000-7FFFFF  work RAM (SYSTEM_RAM)
+ *   nes      0000-07FF      work RAM (SYSTEM_RAM);  6000-7FFF  cartridge RAM (SAVE_RAM)
+ *   gb       C000-DFFF      work RAM (SYSTEM_RAM), bank by bank: C000-CFFF first,
+ *                           then bank n of D000-DFFF at n * 0x1000 (D000 = bank 1);
+ *                           on a colour Game Boy "N:D000" names bank N (1-7);
+ *                           A000-BFFF  cartridge RAM bank 0 (SAVE_RAM)
+ *   gba      02000000-0203FFFF  EWRAM (SYSTEM_RAM)
+ *   genesis  FF0000-FFFFFF  68000 work RAM (SYSTEM_RAM)
  *
- * Every core option keeps its default; the current folder is the cores' system and
- * save folder. Example (a state written by Varnolith, checked in a fresh core):
+ * The current folder is the cores' system and save folder. Example (a state
+ * written by Varnolith, checked in a fresh core):
  *
  *   varnolith-retro-host nestopia_libretro.so test.nes load patched.state \
  *       expect 0400=77 run 2 expect 0401=77
@@ -124,13 +141,19 @@ static void core_log(enum retro_log_level level, const char *fmt, ...)
     va_end(ap);
 }
 
-/* Core options: every one keeps its default, the first of the values that the core
- * lists with SET_VARIABLES ("Description; default|other|..."). */
+/* Core options: each keeps its default, the first of the values that the core
+ * lists with SET_VARIABLES ("Description; default|other|..."), unless --option
+ * gives another of those values. */
 #define MAX_OPTIONS 256
 static struct {
     char *key, *value;
 } options[MAX_OPTIONS];
 static size_t option_count;
+
+/* --option KEY=VALUE, as given, and whether the core listed each. */
+static const char *given_options[MAX_OPTIONS];
+static bool given_listed[MAX_OPTIONS];
+static size_t given_count;
 
 static char *copy_text(const char *text, size_t length)
 {
@@ -149,16 +172,41 @@ static void free_options(void)
     option_count = 0;
 }
 
+/* Whether `value` is one of the values of the list "a|b|c". */
+static bool among(const char *value, const char *values)
+{
+    size_t length = strlen(value);
+    for (;;) {
+        size_t here = strcspn(values, "|");
+        if (here == length && !strncmp(values, value, length))
+            return true;
+        if (!values[here])
+            return false;
+        values += here + 1;
+    }
+}
+
 static void set_options(const struct retro_variable *list)
 {
     free_options(); /* a second list replaces the first */
     for (; list->key && option_count < MAX_OPTIONS; list++) {
         const char *values = list->value ? strstr(list->value, "; ") : NULL;
+        size_t key_length = strlen(list->key);
         if (!values)
             continue;
         values += 2;
-        options[option_count].key = copy_text(list->key, strlen(list->key));
+        options[option_count].key = copy_text(list->key, key_length);
         options[option_count].value = copy_text(values, strcspn(values, "|"));
+        for (size_t i = 0; i < given_count; i++) {
+            const char *given = given_options[i];
+            if (strncmp(given, list->key, key_length) || given[key_length] != '=')
+                continue;
+            if (!among(given + key_length + 1, values))
+                die(EXIT_USAGE, "--option %s: the core's values are %s", given, values);
+            free(options[option_count].value);
+            options[option_count].value = copy_text(given + key_length + 1, strlen(given + key_length + 1));
+            given_listed[i] = true;
+        }
         option_count++;
     }
 }
@@ -506,73 +554,100 @@ static void save_retroarch(const char *path, struct buffer state)
 
 /* ---- console memory ---- */
 
-enum console { CONSOLE_SNES, CONSOLE_NES, CONSOLE_GB, CONSOLE_GBA };
-static const char *const console_names[] = { "snes", "nes", "gb", "gba" };
+enum console { CONSOLE_SNES, CONSOLE_NES, CONSOLE_GB, CONSOLE_GBA, CONSOLE_GENESIS };
+static const char *const console_names[] = { "snes", "nes", "gb", "gba", "genesis" };
 
+/* A console memory: its addresses, the memory id a core exposes it as, and the
+ * most bytes it has (more than its addresses where banks lie one after the other). */
 struct region {
     enum console console;
     uint32_t first, last;
     unsigned memory;
+    size_t size;
 };
 
 static const struct region regions[] = {
-    { CONSOLE_SNES, 0x7E0000, 0x7FFFFF, RETRO_MEMORY_SYSTEM_RAM },
-    { CONSOLE_NES, 0x0000, 0x07FF, RETRO_MEMORY_SYSTEM_RAM },
-    { CONSOLE_NES, 0x6000, 0x7FFF, RETRO_MEMORY_SAVE_RAM },
-    /* Gambatte exposes the whole work RAM as SYSTEM_RAM, bank by bank: bank 0
-     * (C000-CFFF) at 0, bank n of D000-DFFF at n * 0x1000 (8 KiB on a Game Boy,
-     * 32 KiB on a colour Game Boy). Cartridge RAM is SAVE_RAM, bank 0 first. */
-    { CONSOLE_GB, 0xC000, 0xDFFF, RETRO_MEMORY_SYSTEM_RAM },
-    { CONSOLE_GB, 0xA000, 0xBFFF, RETRO_MEMORY_SAVE_RAM },
-    { CONSOLE_GBA, 0x02000000, 0x0203FFFF, RETRO_MEMORY_SYSTEM_RAM },
+    { CONSOLE_SNES, 0x7E0000, 0x7FFFFF, RETRO_MEMORY_SYSTEM_RAM, 0x20000 },
+    { CONSOLE_NES, 0x0000, 0x07FF, RETRO_MEMORY_SYSTEM_RAM, 0x800 },
+    { CONSOLE_NES, 0x6000, 0x7FFF, RETRO_MEMORY_SAVE_RAM, 0x2000 },
+    /* Work RAM bank by bank: bank 0 (C000-CFFF) at 0, bank n of D000-DFFF at
+     * n * 0x1000 (8 KiB on a Game Boy, 32 KiB on a colour Game Boy). Cartridge RAM
+     * is SAVE_RAM, bank 0 first. */
+    { CONSOLE_GB, 0xC000, 0xDFFF, RETRO_MEMORY_SYSTEM_RAM, 0x8000 },
+    { CONSOLE_GB, 0xA000, 0xBFFF, RETRO_MEMORY_SAVE_RAM, 0x2000 },
+    { CONSOLE_GBA, 0x02000000, 0x0203FFFF, RETRO_MEMORY_SYSTEM_RAM, 0x40000 },
+    { CONSOLE_GENESIS, 0xFF0000, 0xFFFFFF, RETRO_MEMORY_SYSTEM_RAM, 0x10000 },
 };
-
-/* libretro-mgba 0.10.1 exposes no SYSTEM_RAM; its state (GBASerializedState,
- * magic 0x01000000 + version) holds EWRAM at this fixed offset. */
-#define MGBA_STATE_EWRAM 0x21000u
-#define MGBA_EWRAM_SIZE 0x40000u
+#define REGION_COUNT (sizeof regions / sizeof regions[0])
 
 static enum console console;
+static bool swapped;
+/* --state-memory: per region, whether it is read from the state, and where. */
+static bool in_state[REGION_COUNT];
+static size_t state_offset[REGION_COUNT];
 
-/* The console memory of `count` bytes from `addr` (in `bank` of a banked area): a
- * pointer into the memory the core exposes, or, for a Game Boy Advance core that
- * exposes none, into `state`, a fresh retro_serialize that the caller frees (and
- * hands back with retro_unserialize when it changed the bytes). Dies with a
- * message when the console has no such memory. */
-static unsigned char *console_bytes(unsigned bank, uint32_t addr, size_t count, struct buffer *state)
+static const struct region *region_of(uint32_t addr)
 {
-    const struct region *region = NULL;
-    unsigned char *memory;
-    size_t size, offset;
-    state->data = NULL;
-    state->size = 0;
-    for (size_t i = 0; i < sizeof regions / sizeof regions[0]; i++)
+    for (size_t i = 0; i < REGION_COUNT; i++)
         if (regions[i].console == console && addr >= regions[i].first && addr <= regions[i].last)
-            region = &regions[i];
+            return &regions[i];
+    return NULL;
+}
+
+/* `count` bytes of the console's memory from `addr` (in `bank` of a banked area),
+ * where the core keeps them: in the memory it exposes, or, for a memory that
+ * --state-memory places, in `state`, a fresh retro_serialize (freed with
+ * view_done; handed back with retro_unserialize when the bytes changed). */
+struct view {
+    unsigned char *memory;
+    size_t offset;
+    struct buffer state;
+};
+
+static struct view console_bytes(unsigned bank, uint32_t addr, size_t count)
+{
+    const struct region *region = region_of(addr);
+    struct view v = { NULL, 0, { NULL, 0 } };
+    size_t size, index;
     if (!region || count - 1 > region->last - addr)
         die(EXIT_USAGE, "%s has no memory of %zu byte(s) from %X", console_names[console], count, addr);
-    offset = addr - region->first;
+    v.offset = addr - region->first;
     if (bank) {
         if (console != CONSOLE_GB || addr < 0xD000)
             die(EXIT_USAGE, "only the Game Boy's D000-DFFF has banks");
-        offset = bank * 0x1000u + (addr - 0xD000);
+        v.offset = bank * 0x1000u + (addr - 0xD000);
     }
-    memory = core.get_memory_data(region->memory);
-    size = core.get_memory_size(region->memory);
-    if ((!memory || size == 0) && console == CONSOLE_GBA) {
-        *state = serialize_now();
-        if (state->size < MGBA_STATE_EWRAM + MGBA_EWRAM_SIZE || state->data[3] != 0x01)
-            die(EXIT_USAGE, "the core exposes no EWRAM and its state is not the one known (%zu bytes, magic %08X)",
-                state->size, state->size >= 4 ? get_le32(state->data) : 0);
-        memory = state->data + MGBA_STATE_EWRAM;
-        size = MGBA_EWRAM_SIZE;
+    index = (size_t)(region - regions);
+    if (in_state[index]) {
+        v.state = serialize_now();
+        if (state_offset[index] > v.state.size || region->size > v.state.size - state_offset[index])
+            die(EXIT_USAGE, "the core's state has %zu bytes: no %zu bytes of memory from offset %zX", v.state.size,
+                region->size, state_offset[index]);
+        v.memory = v.state.data + state_offset[index];
+        size = region->size;
+    } else {
+        v.memory = core.get_memory_data(region->memory);
+        size = core.get_memory_size(region->memory);
+        if (!v.memory || size == 0)
+            die(EXIT_USAGE, "the core exposes no memory for %X (give --state-memory)", addr);
     }
-    if (!memory || size == 0)
-        die(EXIT_USAGE, "the core exposes no memory for %X", addr);
-    if (offset > size || count > size - offset)
-        die(EXIT_USAGE, "the core exposes %zu bytes there, %X%s is beyond them", size, addr,
+    if (swapped && size % 2)
+        die(EXIT_USAGE, "a memory of %zu bytes cannot be kept in swapped words", size);
+    if (v.offset > size || count > size - v.offset)
+        die(EXIT_USAGE, "the core has %zu bytes there, %X%s is beyond them", size, addr,
             bank ? " in that bank" : "");
-    return memory + offset;
+    return v;
+}
+
+/* The byte `i` of a view (below the count it was made for). */
+static unsigned char *view_byte(const struct view *v, size_t i)
+{
+    return v->memory + (swapped ? (v->offset + i) ^ 1u : v->offset + i);
+}
+
+static void view_done(struct view *v)
+{
+    free(v->state.data);
 }
 
 static bool parse_hex(const char *text, size_t max_digits, uint32_t *value)
@@ -631,14 +706,15 @@ static bool expect(const char *text)
     uint32_t bank, addr;
     size_t count;
     unsigned char *want = parse_bytes("expect", text, &bank, &addr, &count);
-    struct buffer state;
-    const unsigned char *found = console_bytes(bank, addr, count, &state);
-    bool same = !memcmp(found, want, count);
+    struct view found = console_bytes(bank, addr, count);
+    bool same = true;
     printf("expect %s: found", text);
-    for (size_t i = 0; i < count; i++)
-        printf(" %02X", found[i]);
+    for (size_t i = 0; i < count; i++) {
+        printf(" %02X", *view_byte(&found, i));
+        same = same && *view_byte(&found, i) == want[i];
+    }
     printf(same ? ": ok\n" : ": DIFFERS\n");
-    free(state.data);
+    view_done(&found);
     free(want);
     return same;
 }
@@ -649,12 +725,13 @@ static void poke(const char *text)
     uint32_t bank, addr;
     size_t count;
     unsigned char *bytes = parse_bytes("poke", text, &bank, &addr, &count);
-    struct buffer state;
-    memcpy(console_bytes(bank, addr, count, &state), bytes, count);
-    if (state.data && !core.unserialize(state.data, state.size))
+    struct view target = console_bytes(bank, addr, count);
+    for (size_t i = 0; i < count; i++)
+        *view_byte(&target, i) = bytes[i];
+    if (target.state.data && !core.unserialize(target.state.data, target.state.size))
         die(EXIT_REFUSED, "poke %s: the core refused its own state with the bytes changed", text);
     printf("poke %s\n", text);
-    free(state.data);
+    view_done(&target);
     free(bytes);
 }
 
@@ -687,6 +764,7 @@ static bool console_from_rom(const char *rom, enum console *out)
     } extensions[] = {
         { ".sfc", CONSOLE_SNES }, { ".smc", CONSOLE_SNES }, { ".nes", CONSOLE_NES },
         { ".gb", CONSOLE_GB },    { ".gbc", CONSOLE_GB },   { ".gba", CONSOLE_GBA },
+        { ".md", CONSOLE_GENESIS }, { ".gen", CONSOLE_GENESIS }, { ".bin", CONSOLE_GENESIS },
     };
     const char *dot = strrchr(rom, '.');
     if (!dot || strchr(dot, '/'))
@@ -699,10 +777,33 @@ static bool console_from_rom(const char *rom, enum console *out)
     return false;
 }
 
+/* --state-memory ADDR=OFFSET: the memory that holds ADDR is read from the state. */
+static void place_in_state(const char *text)
+{
+    const char *equals = strchr(text, '=');
+    char address[16];
+    uint32_t addr, offset;
+    const struct region *region;
+    if (!equals || (size_t)(equals - text) >= sizeof address)
+        die(EXIT_USAGE, "--state-memory %s: write ADDR=OFFSET", text);
+    memcpy(address, text, (size_t)(equals - text));
+    address[equals - text] = '\0';
+    if (!parse_hex(address, 8, &addr) || !parse_hex(equals + 1, 8, &offset))
+        die(EXIT_USAGE, "--state-memory %s: ADDR and OFFSET are hex numbers", text);
+    region = region_of(addr);
+    if (!region)
+        die(EXIT_USAGE, "--state-memory %s: %s has no memory at %X", text, console_names[console], addr);
+    if (in_state[region - regions])
+        die(EXIT_USAGE, "--state-memory %s: that memory is placed already", text);
+    in_state[region - regions] = true;
+    state_offset[region - regions] = offset;
+}
+
 static void usage(void)
 {
     fprintf(stderr,
-            "usage: %s [--console snes|nes|gb|gba] CORE.so ROM COMMAND...\n"
+            "usage: %s [--console snes|nes|gb|gba|genesis] [--swapped] [--state-memory ADDR=OFFSET]...\n"
+            "          [--option KEY=VALUE]... CORE.so ROM COMMAND...\n"
             "commands: run N | save FILE | save-retroarch FILE | load FILE | cheat CODE |\n"
             "          expect [N:]ADDR=VV[,VV...] | poke [N:]ADDR=VV[,VV...]\n",
             program);
@@ -713,6 +814,8 @@ int main(int argc, char **argv)
 {
     int arg = 1, status = 0;
     bool console_given = false;
+    const char *state_memories[REGION_COUNT];
+    size_t state_memory_count = 0;
     unsigned cheats = 0;
     struct retro_system_info info;
     struct retro_game_info game;
@@ -720,16 +823,36 @@ int main(int argc, char **argv)
 
     /* Lines in order with the core's and the error messages, also through a pipe. */
     setvbuf(stdout, NULL, _IOLBF, 0);
-    if (arg + 1 < argc && !strcmp(argv[arg], "--console")) {
-        if (!console_from_name(argv[arg + 1], &console))
+    for (; arg < argc && !strncmp(argv[arg], "--", 2); arg++) {
+        if (!strcmp(argv[arg], "--swapped")) {
+            swapped = true;
+            continue;
+        }
+        if (arg + 1 >= argc)
             usage();
-        console_given = true;
-        arg += 2;
+        if (!strcmp(argv[arg], "--console")) {
+            if (!console_from_name(argv[arg + 1], &console))
+                usage();
+            console_given = true;
+        } else if (!strcmp(argv[arg], "--option")) {
+            if (given_count == MAX_OPTIONS || !strchr(argv[arg + 1], '='))
+                usage();
+            given_options[given_count++] = argv[arg + 1];
+        } else if (!strcmp(argv[arg], "--state-memory")) {
+            if (state_memory_count == sizeof state_memories / sizeof state_memories[0])
+                usage();
+            state_memories[state_memory_count++] = argv[arg + 1];
+        } else {
+            usage();
+        }
+        arg++;
     }
     if (argc - arg < 2)
         usage();
     if (!console_given && !console_from_rom(argv[arg + 1], &console))
         die(EXIT_USAGE, "cannot tell the console from %s: give --console", argv[arg + 1]);
+    for (size_t i = 0; i < state_memory_count; i++)
+        place_in_state(state_memories[i]);
 
     /* Check the commands before starting the core. */
     for (int i = arg + 2; i < argc; i += 2) {
@@ -762,6 +885,9 @@ int main(int argc, char **argv)
     game.meta = NULL;
     if (!core.load_game(&game))
         die(EXIT_USAGE, "the core did not load %s", argv[arg + 1]);
+    for (size_t i = 0; i < given_count; i++)
+        if (!given_listed[i])
+            die(EXIT_USAGE, "--option %s: the core has no such option", given_options[i]);
 
     for (int i = arg + 2; i < argc; i += 2) {
         const char *command = argv[i], *value = argv[i + 1];
