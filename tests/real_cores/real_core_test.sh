@@ -28,9 +28,12 @@ missing() {
     exit 77
 }
 
-# use CORE PACKAGE ROM: the core and the cartridge the next host calls run.
+# use CORE PACKAGE ROM [HOST_OPTION...]: the core, the cartridge and the host's
+# options of the next host calls.
 use() {
     CORE=$CORE_DIR/$1_libretro.so ROM=$3
+    shift 3
+    OPTIONS=$*
     [ -f "$CORE" ] || missing "no $CORE: install the Debian package $2"
     [ -f "$ROM" ] || missing "no cartridge $ROM: cc65 (ca65, ld65) was not found when the build was configured"
 }
@@ -45,8 +48,9 @@ host() {
 host_exits() {
     want=$1
     shift
-    echo "\$ varnolith-retro-host ${CORE##*/} ${ROM##*/} $*"
-    "$HOST" "$CORE" "$ROM" "$@"
+    echo "\$ varnolith-retro-host $OPTIONS${OPTIONS:+ }${CORE##*/} ${ROM##*/} $*"
+    # shellcheck disable=SC2086 # the options are words
+    "$HOST" $OPTIONS "$CORE" "$ROM" "$@"
     status=$?
     [ "$status" -eq "$want" ] || fail "the host exited with $status, not $want"
 }
@@ -103,7 +107,8 @@ gbc_smoke)
     smoke C000=42,42 C100=5A,5B,58,59 A000=29,29 D000=B1,B1 2:D000=B2,00
     ;;
 gba_smoke)
-    use mgba libretro-mgba "$SRC/roms/gba/test.gba"
+    # libretro-mgba 0.10.1 exposes no work RAM: its state holds EWRAM at 0x21000.
+    use mgba libretro-mgba "$SRC/roms/gba/test.gba" --state-memory 02000000=21000
     smoke 02000000=42,42 02000100=A5,A4,A7,A6
     ;;
 snes_retroarch_file)
@@ -137,6 +142,14 @@ host_checks)
     host_exits 2 expect 0400=142
     host_exits 2 poke 0800=00
     host_exits 2 run 1 frobnicate 1
+    # Options that cannot be followed: a memory the console does not have, one memory
+    # placed twice, an option the core does not have.
+    for options in "--state-memory 0800=0" "--state-memory 0000=0 --state-memory 0400=10" \
+        "--option no_such_option=1"; do
+        # shellcheck disable=SC2086 # the options are words
+        use nestopia libretro-nestopia "$ROM_DIR/test.nes" $options
+        host_exits 2 run 1
+    done
     ;;
 cheat_forms_snes)
     # bsnes-mercury replaces what the CPU reads: the copy shows the code's value while
@@ -202,7 +215,7 @@ cheat_forms_gba)
     # mGBA reads Code Breaker "3AAAAAAA 00VV" as an 8-bit write and writes RAM once a
     # frame; several codes are joined by "+". The neighbours of 02000102 keep their
     # bytes, so the write is 8 bits wide.
-    use mgba libretro-mgba "$SRC/roms/gba/test.gba"
+    use mgba libretro-mgba "$SRC/roms/gba/test.gba" --state-memory 02000000=21000
     host run 10 save before.bin cheat "32000000 0077" run 2 expect 02000000=77,77 \
         load before.bin expect 02000000=42,42 run 2 expect 02000000=77,77
     host run 10 cheat "32000000 0077+32000102 0066" run 2 expect 02000000=77,77 expect 02000100=A5,A4,66,A6
