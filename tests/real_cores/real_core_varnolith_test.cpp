@@ -1,20 +1,26 @@
-// What Varnolith writes, run in real emulator cores (Debian's libretro cores,
-// through varnolith-retro-host):
-//  - roundTrip: our cartridge's state, saved raw and as RetroArch's compressed
-//    file, is patched by an editor window (a tick box whose byte we can check),
-//    then by the engine (the byte the cartridge copies every frame). A fresh core
-//    loads the result and holds both bytes, and the cartridge's copy shows that
-//    the console itself read the patched one. Nothing else of the state changes.
+// What Varnolith writes, run in real emulator cores (through varnolith-retro-host):
+//  - roundTrip: our cartridge's state, saved by the core raw and as RetroArch's
+//    compressed file, is patched by an editor window (a tick box whose bytes we
+//    can check, in work RAM or cartridge RAM), then by the engine (the byte the
+//    cartridge copies every frame). A fresh core loads the result and holds the
+//    bytes, and the cartridge's copy shows that the console itself read the
+//    patched one. Nothing else of the state changes. For a core whose states
+//    Varnolith does not write, the editor's Save leaves the file as it was and
+//    says why.
 //  - exportedCheats: codes that `varnolith --export-cheats` writes, set with
 //    retro_cheat_set, reach the console: in RAM for the cores that write RAM, and
 //    for bsnes-mercury, which replaces what the CPU reads, in the copies of a
 //    cartridge that reads every code's address each frame. Each address is first
 //    given another byte (poked), so only the cheat can have put its value there.
 //
-//   real_core_varnolith_test CONSOLE [Qt Test arguments]
+//   real_core_varnolith_test SETUP [Qt Test arguments]
 //
-// CONSOLE is snes, nes, gb or gba. Exits 77 (skipped) when the console's core or a
-// cartridge is missing, unless VARNOLITH_REQUIRE_REAL_CORES=1: then it fails.
+// SETUP names a core and the cartridges it runs (the list is in setups()): snes,
+// nes, gb, gba and mgba_gb run the cores Debian packages; the others run the cores
+// of the default frontends that Debian does not package, from the folder that the
+// environment variable VARNOLITH_MORE_CORES names. Exits 77 (skipped) when a core
+// or a cartridge is missing, unless VARNOLITH_REQUIRE_REAL_CORES=1: then it fails;
+// without VARNOLITH_MORE_CORES the cores of that folder are always skipped.
 
 #include "app/catalogue.h"
 #include "formats/state.h"
@@ -42,17 +48,21 @@ namespace {
 
 const QString romDir = QStringLiteral(VARNOLITH_ROM_DIR);
 const QString prebuiltRoms = QStringLiteral(VARNOLITH_REAL_CORES_SOURCE "/roms");
+const char* const moreCoresVariable = "VARNOLITH_MORE_CORES";
 
 // A round trip: the cartridge, the editor, the controls that load, tick and save,
-// and the byte the box writes (its offset in the work RAM, and its value).
+// the bytes the box writes (the memory, the offset of the first in it, their
+// values), and the core options it runs with where not the defaults ("KEY=VALUE").
 struct Trip {
     QString rom;
     QString editorKey;
     QString load;
     QString box;
     QString save;
-    quint32 optionOffset;
-    quint8 optionValue;
+    Memory memory = Memory::WorkRam;
+    quint32 offset = 0;
+    std::vector<quint8> values;
+    QStringList coreOptions = {};
 };
 
 // A game whose every exported cheat is set, and the cartridge it runs on.
@@ -61,23 +71,51 @@ struct CheatGame {
     QString rom;
 };
 
-// A console: its core, our cartridges, and what the tests do with them.
+// What our test cartridges do on a console: the console addresses of the first
+// bytes of its work RAM and cartridge RAM; the byte the cartridge copies every
+// frame, and where to, as offsets of the work RAM; the bytes the cartridge itself
+// writes every frame (a cheat code there shows nothing).
+struct Cartridge {
+    quint32 workRam;
+    quint32 cartridgeRam;
+    quint32 frameOffset;
+    quint32 copyOffset;
+    std::set<quint32> ownBytes;
+};
+
+const Cartridge& cartridgeOn(Console console)
+{
+    static const std::map<Console, Cartridge> cartridges{
+        {Console::SuperNintendo, {0x7E0000, 0, 0x100, 0x200, {0x7E0200, 0x7E0300}}},
+        {Console::Nintendo, {0x0000, 0x6000, 0x400, 0x401, {0x0401, 0x0402}}},
+        // The interrupt of the -vblank cartridges pushes onto DFEE-DFEF.
+        {Console::GameBoy, {0xC000, 0xA000, 0x0000, 0x0001, {0xC001, 0xC002, 0xD001, 0xDFEE, 0xDFEF}}},
+        {Console::GameBoyAdvance, {0x02000000, 0, 0x0000, 0x0001, {0x02000001, 0x02000002}}},
+        {Console::Genesis, {0xFF0000, 0, 0x0000, 0x0001, {0xFF0001, 0xFF0002}}},
+    };
+    return cartridges.at(console);
+}
+
+// A core: the console, the core's file (CORE_libretro.so), our cartridges, and what
+// the tests do with them.
 struct Setup {
     QString name;
     Console console;
     QString core;
-    QString package;
+    // The Debian package that puts the core in VARNOLITH_LIBRETRO_DIR; empty for a
+    // core of the folder that VARNOLITH_MORE_CORES names.
+    QString package = {};
     std::vector<Trip> trips;
+    // The host's options for this core: where it keeps the console's memory, when
+    // not as the host reads it by default.
+    QStringList hostOptions = {};
+    // The frames the cartridge runs before its state is saved.
+    int framesBeforeSave = 60;
+    // Varnolith writes nothing into this core's states.
+    bool refused = false;
     std::vector<CheatGame> cheatGames = {};
     // The Super Nintendo's cheat cartridge (its codes are chosen from every game's).
     QString cheatRom = {};
-    // The console address of the work RAM's first byte; the byte the cartridge
-    // copies every frame, and where to, as offsets of the work RAM.
-    quint32 workRam;
-    quint32 frameOffset;
-    quint32 copyOffset;
-    // The bytes the cartridge itself writes every frame: a code there shows nothing.
-    std::set<quint32> ownBytes;
 
     QStringList roms() const
     {
@@ -94,55 +132,135 @@ struct Setup {
 
 const QString cc65Missing = QStringLiteral("cc65 (ca65, ld65) was not found when the build was configured");
 
+// The options each console's cartridges test, one editor each (and the cartridge
+// RAM where an editor writes it: Final Fantasy's gold lies at $601C-$601E).
+std::vector<Trip> superNintendoTrips(const QString& rom)
+{
+    return {{rom, "ct", "Command1", "Check13", "Command2", Memory::WorkRam, 0x10053, {0xFF}}}; // Max Cats, 7F0053
+}
+
+std::vector<Trip> nintendoTrips()
+{
+    const QString rom = romDir + QStringLiteral("/test.nes");
+    return {{rom, "mm1", "load", "Check1", "save", Memory::WorkRam, 0x5D, {0xFF}}, // All Weapons, $005D
+            {rom, "ff1", "load", "Check6", "save", Memory::CartridgeRam, 0x1C, {63, 66, 15}}}; // 999999 Gold
+}
+
+// The colour cartridge runs with bank 1 at D000, the bank of MegaMan Xtreme's D384.
+// `dmgOptions`: the core options that run a cartridge of the first Game Boy as one,
+// for a core that runs it as a colour Game Boy by default.
+std::vector<Trip> gameBoyTrips(const QStringList& dmgOptions = {})
+{
+    const QString gb = prebuiltRoms + QStringLiteral("/gb/");
+    std::vector<Trip> trips{
+        {gb + "testc.gbc", "rmx", "load", "Check11", "save", Memory::WorkRam, 0x1384, {0x20}}, // Max Energy Bar
+        {gb + "test.gb", "mm1gb", "Command1", "Check2", "Command2", Memory::WorkRam, 0x1FA3, {0x63}}};
+    if (!dmgOptions.isEmpty()) {
+        trips.push_back(trips.back());
+        trips.back().coreOptions = dmgOptions;
+    }
+    return trips;
+}
+
+std::vector<Trip> gameBoyAdvanceTrips()
+{
+    return {{prebuiltRoms + "/gba/test.gba", "exe", "load", "Check3", "save", Memory::WorkRam, 0x224, {0x04}}};
+}
+
+std::vector<Trip> genesisTrips()
+{
+    return {{prebuiltRoms + "/genesis/test.md", "son13", "Command1", "Check2", "Command2", Memory::WorkRam, 0xFFB0,
+             {0x07}}}; // Max Emeralds, FFFFB0
+}
+
 const std::vector<Setup>& setups()
 {
     const QString gb = prebuiltRoms + QStringLiteral("/gb/");
-    const QString gba = prebuiltRoms + QStringLiteral("/gba/test.gba");
-    const QString nes = romDir + QStringLiteral("/test.nes");
+    const QString snes = romDir + QStringLiteral("/wrampat.sfc");
+    // Where the cores that expose no work RAM keep it in their states.
+    const QStringList mgbaGameBoy{"--state-memory", "C000=4400"};
+    const QStringList mgbaAdvance{"--state-memory", "02000000=21000"};
+    const QStringList bsnes115{"--state-memory", "7E0000=284"};
+    // The Genesis cores keep the 68000's RAM in swapped words.
+    const QStringList swapped{"--swapped"};
     static const std::vector<Setup> list{
+        // The cores Debian packages.
         {.name = "snes",
          .console = Console::SuperNintendo,
          .core = "bsnes_mercury_balanced",
          .package = "libretro-bsnes-mercury-balanced",
-         .trips = {{romDir + "/wrampat.sfc", "ct", "Command1", "Check13", "Command2", 0x10053, 0xFF}},
-         .cheatRom = VARNOLITH_CHEAT_ROM,
-         .workRam = 0x7E0000,
-         .frameOffset = 0x100,
-         .copyOffset = 0x200,
-         .ownBytes = {0x7E0200, 0x7E0300}},
+         .trips = superNintendoTrips(snes),
+         .cheatRom = VARNOLITH_CHEAT_ROM},
         {.name = "nes",
          .console = Console::Nintendo,
          .core = "nestopia",
          .package = "libretro-nestopia",
-         .trips = {{nes, "mm1", "load", "Check1", "save", 0x5D, 0xFF}},
-         .cheatGames = {{"mm2", nes}},
-         .workRam = 0x0000,
-         .frameOffset = 0x400,
-         .copyOffset = 0x401,
-         .ownBytes = {0x0401, 0x0402}},
-        // The colour cartridge runs with bank 1 at D000, the bank of MegaMan Xtreme's
-        // D384; the interrupt of the -vblank cartridges pushes onto DFEE-DFEF.
+         .trips = nintendoTrips(),
+         .cheatGames = {{"mm2", romDir + "/test.nes"}}},
         {.name = "gb",
          .console = Console::GameBoy,
          .core = "gambatte",
          .package = "libretro-gambatte",
-         .trips = {{gb + "testc.gbc", "rmx", "load", "Check11", "save", 0x1384, 0x20},
-                   {gb + "test.gb", "mm1gb", "Command1", "Check2", "Command2", 0x1FA3, 0x63}},
-         .cheatGames = {{"rmx", gb + "testc-vblank.gbc"}, {"mm1gb", gb + "test-vblank.gb"}},
-         .workRam = 0xC000,
-         .frameOffset = 0x0000,
-         .copyOffset = 0x0001,
-         .ownBytes = {0xC001, 0xC002, 0xD001, 0xDFEE, 0xDFEF}},
+         .trips = gameBoyTrips(),
+         .cheatGames = {{"rmx", gb + "testc-vblank.gbc"}, {"mm1gb", gb + "test-vblank.gb"}}},
         {.name = "gba",
          .console = Console::GameBoyAdvance,
          .core = "mgba",
          .package = "libretro-mgba",
-         .trips = {{gba, "exe", "load", "Check3", "save", 0x224, 0x04}},
-         .cheatGames = {{"exe", gba}},
-         .workRam = 0x02000000,
-         .frameOffset = 0x0000,
-         .copyOffset = 0x0001,
-         .ownBytes = {0x02000001, 0x02000002}},
+         .trips = gameBoyAdvanceTrips(),
+         .hostOptions = mgbaAdvance,
+         .cheatGames = {{"exe", prebuiltRoms + "/gba/test.gba"}}},
+        {.name = "mgba_gb",
+         .console = Console::GameBoy,
+         .core = "mgba",
+         .package = "libretro-mgba",
+         .trips = gameBoyTrips(),
+         .hostOptions = mgbaGameBoy},
+        // The cores of the default frontends.
+        {.name = "gpgx",
+         .console = Console::Genesis,
+         .core = "genesis_plus_gx",
+         .trips = genesisTrips(),
+         .hostOptions = swapped},
+        {.name = "picodrive",
+         .console = Console::Genesis,
+         .core = "picodrive",
+         .trips = genesisTrips(),
+         .hostOptions = swapped},
+        {.name = "fceumm", .console = Console::Nintendo, .core = "fceumm", .trips = nintendoTrips()},
+        {.name = "mesen", .console = Console::Nintendo, .core = "mesen", .trips = nintendoTrips()},
+        {.name = "gambatte2026", .console = Console::GameBoy, .core = "gambatte2026", .trips = gameBoyTrips()},
+        // SameBoy's boot ROM runs for about 400 frames before the cartridge starts.
+        {.name = "sameboy",
+         .console = Console::GameBoy,
+         .core = "sameboy",
+         .trips = gameBoyTrips(),
+         .framesBeforeSave = 400},
+        // VBA-M runs every Game Boy cartridge as a colour Game Boy by default.
+        {.name = "vbam_gb",
+         .console = Console::GameBoy,
+         .core = "vbam",
+         .trips = gameBoyTrips({"vbam_gbHardware=auto"})},
+        {.name = "vbam_gba", .console = Console::GameBoyAdvance, .core = "vbam", .trips = gameBoyAdvanceTrips()},
+        {.name = "gpsp", .console = Console::GameBoyAdvance, .core = "gpsp", .trips = gameBoyAdvanceTrips()},
+        // snes9x2010 refuses a cartridge under 128 KiB.
+        {.name = "snes9x2010",
+         .console = Console::SuperNintendo,
+         .core = "snes9x2010",
+         .trips = superNintendoTrips(romDir + "/wrampat128k.sfc")},
+        {.name = "snes9x", .console = Console::SuperNintendo, .core = "snes9x", .trips = superNintendoTrips(snes)},
+        {.name = "bsnes115",
+         .console = Console::SuperNintendo,
+         .core = "bsnes115",
+         .trips = superNintendoTrips(snes),
+         .hostOptions = bsnes115},
+        // Its states have no signature, and where they keep the RAM depends on the
+        // machine that built the core.
+        {.name = "snes9x2005",
+         .console = Console::SuperNintendo,
+         .core = "snes9x2005",
+         .trips = superNintendoTrips(snes),
+         .refused = true},
     };
     return list;
 }
@@ -154,19 +272,32 @@ Q_DECLARE_METATYPE(std::vector<varnolith::realcores::ExportedCheat>)
 
 namespace {
 
-// The console this run tests (the first argument).
+// The setup this run tests (the first argument).
 const Setup* tested = nullptr;
 
 QString corePath(const Setup& s)
 {
-    return QStringLiteral(VARNOLITH_LIBRETRO_DIR "/%1_libretro.so").arg(s.core);
+    const QString folder = s.package.isEmpty() ? qEnvironmentVariable(moreCoresVariable)
+                                               : QStringLiteral(VARNOLITH_LIBRETRO_DIR);
+    return QStringLiteral("%1/%2_libretro.so").arg(folder, s.core);
 }
 
-// Why the console cannot be tested here, or nothing.
-QString missing(const Setup& s)
+// Why the setup cannot be tested here, or nothing; `always` when that skips the
+// test even where real cores are required.
+QString missing(const Setup& s, bool* always)
 {
+    *always = false;
+    if (s.package.isEmpty() && qEnvironmentVariableIsEmpty(moreCoresVariable)) {
+        *always = true;
+        return QStringLiteral("%1 is not set: it names the folder of the cores that Debian does not package "
+                              "(.ci/run sets it where ../shared/states/more/cores exists)")
+            .arg(QLatin1String(moreCoresVariable));
+    }
     if (!QFile::exists(corePath(s)))
-        return QStringLiteral("no %1: install the Debian package %2").arg(corePath(s), s.package);
+        return s.package.isEmpty()
+            ? QStringLiteral("no %1: the folder %2 names has no %3_libretro.so")
+                  .arg(corePath(s), QLatin1String(moreCoresVariable), s.core)
+            : QStringLiteral("no %1: install the Debian package %2").arg(corePath(s), s.package);
     for (const QString& rom : s.roms())
         if (!QFile::exists(rom))
             return QStringLiteral("no cartridge %1: %2").arg(rom, rom.startsWith(romDir) ? cc65Missing
@@ -174,16 +305,23 @@ QString missing(const Setup& s)
     return {};
 }
 
-// Runs varnolith-retro-host with the console's core, `rom` and `commands` in
-// `folder`; logs what it prints and gives its exit status (-1 when it did not end).
-int runHost(const QString& rom, const QStringList& commands, const QString& folder)
+// Runs varnolith-retro-host with the setup's core, `rom` and `commands` in
+// `folder`, the core options `coreOptions` set; logs what it prints and gives its
+// exit status (-1 when it did not end).
+int runHost(const QString& rom, const QStringList& commands, const QString& folder,
+            const QStringList& coreOptions = {})
 {
-    qInfo("$ varnolith-retro-host %s %s %s", qPrintable(QFileInfo(corePath(*tested)).fileName()),
-          qPrintable(QFileInfo(rom).fileName()), qPrintable(commands.join(QLatin1Char(' '))));
+    QStringList options = tested->hostOptions;
+    for (const QString& option : coreOptions)
+        options << QStringLiteral("--option") << option;
+    qInfo("$ varnolith-retro-host %s", qPrintable((options + QStringList{QFileInfo(corePath(*tested)).fileName(),
+                                                                         QFileInfo(rom).fileName()}
+                                                   + commands)
+                                                      .join(QLatin1Char(' '))));
     QProcess host;
     host.setWorkingDirectory(folder);
     host.setProcessChannelMode(QProcess::MergedChannels);
-    host.start(QStringLiteral(VARNOLITH_RETRO_HOST), QStringList{corePath(*tested), rom} + commands);
+    host.start(QStringLiteral(VARNOLITH_RETRO_HOST), options + QStringList{corePath(*tested), rom} + commands);
     const bool ended = host.waitForFinished(240000);
     for (const QByteArray& line : host.readAll().split('\n'))
         if (!line.isEmpty())
@@ -196,10 +334,31 @@ QString byteText(quint8 value)
     return QStringLiteral("%1").arg(value, 2, 16, QLatin1Char('0')).toUpper();
 }
 
-// "expect ADDR=VV" for the host.
+// The host's name of byte `k` of a memory of the tested console: "7F0053", "601C",
+// "D384", "3:D384" (bank 3 of a colour Game Boy), "FFFFB0".
+QString hostName(Memory memory, quint32 k)
+{
+    const Console console = tested->console;
+    const Cartridge& c = cartridgeOn(console);
+    if (memory == Memory::CartridgeRam)
+        return hostAddress(console, c.cartridgeRam + k);
+    if (console == Console::GameBoy && k >= 0x2000)
+        return QStringLiteral("%1:%2").arg(k / 0x1000).arg(hostAddress(console, 0xD000 + k % 0x1000));
+    return hostAddress(console, c.workRam + k);
+}
+
+// "expect NAME=VV[,VV...]" for the host.
+QStringList expect(const QString& name, const std::vector<quint8>& values)
+{
+    QStringList bytes;
+    for (const quint8 v : values)
+        bytes << byteText(v);
+    return {QStringLiteral("expect"), name + QLatin1Char('=') + bytes.join(QLatin1Char(','))};
+}
+
 QStringList expect(quint32 address, quint8 value)
 {
-    return {QStringLiteral("expect"), hostAddress(tested->console, address) + QLatin1Char('=') + byteText(value)};
+    return expect(hostAddress(tested->console, address), {value});
 }
 
 bool writeFile(const QString& path, const QByteArray& bytes)
@@ -208,16 +367,21 @@ bool writeFile(const QString& path, const QByteArray& bytes)
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size() && file.flush();
 }
 
-// Where two state data differ: console addresses where the work RAM (`span` of
-// the data) holds the byte, else "byte N" of the data (and past the shorter).
-QStringList changes(const QByteArray& a, const QByteArray& b, MemorySpan span)
+// Where two state data differ, in order: the host's names of the bytes where one
+// of `memories` holds them, else "byte N" of the data (and past the shorter).
+QStringList changes(const QByteArray& a, const QByteArray& b, const std::map<Memory, MemorySpan>& memories)
 {
     QStringList at;
-    for (qsizetype i = 0; i < std::max(a.size(), b.size()); ++i)
-        if (i >= a.size() || i >= b.size() || a[i] != b[i])
-            at << (i >= span.offset && i < span.offset + span.size
-                       ? hostAddress(tested->console, tested->workRam + quint32(i - span.offset))
-                       : QStringLiteral("byte %1").arg(i));
+    for (qsizetype i = 0; i < std::max(a.size(), b.size()); ++i) {
+        if (i < a.size() && i < b.size() && a[i] == b[i])
+            continue;
+        QString where = QStringLiteral("byte %1").arg(i);
+        for (const auto& [memory, span] : memories)
+            if (i >= span.offset && i < span.offset + span.size)
+                where = hostName(memory, quint32(i - span.offset) ^ (span.swapped ? 1u : 0u));
+        at << where;
+    }
+    at.sort();
     return at;
 }
 
@@ -255,6 +419,31 @@ std::optional<std::map<quint32, quint32>> cheatCopies(QString* error)
     return copyOf;
 }
 
+// What a file was recognised as, for a failure's message.
+QString recognised(const Recognition& r)
+{
+    switch (r.kind) {
+    case Recognition::Kind::Classic: return QStringLiteral("taken for a classic emulator's file");
+    case Recognition::Kind::Today: return QStringLiteral("read as a %1").arg(r.state->description());
+    case Recognition::Kind::Refused: break;
+    }
+    return QStringLiteral("refused (%1): %2").arg(r.found, r.reason);
+}
+
+// The editor of the trip: Load the file, tick the box, Save.
+void saveInEditor(const Trip& trip, const QString& path, ScriptedPrompter& prompter)
+{
+    EditorDocument document;
+    const std::optional<CatalogueEntry> entry = catalogueEntry(trip.editorKey);
+    QVERIFY(entry && entry->factory);
+    std::unique_ptr<EditorWindow> window(entry->factory(document));
+    loadFile(window.get(), prompter, path, trip.load);
+    tick(window.get(), trip.box);
+    invoke(window.get(), trip.save);
+    for (const ScriptedPrompter::Told& told : prompter.told)
+        qInfo("the editor says: %s", qPrintable(told.text));
+}
+
 } // namespace
 
 class RealCoreVarnolithTest : public QObject {
@@ -266,9 +455,11 @@ private slots:
         QTest::addColumn<Trip>("trip");
         QTest::addColumn<bool>("retroArch");
         for (const Trip& trip : tested->trips) {
-            const QString name = QStringLiteral("%1 on %2, ").arg(trip.editorKey, QFileInfo(trip.rom).fileName());
-            QTest::newRow(qPrintable(name + QLatin1String("raw state"))) << trip << false;
-            QTest::newRow(qPrintable(name + QLatin1String("RetroArch file, compressed"))) << trip << true;
+            QString name = QStringLiteral("%1 on %2").arg(trip.editorKey, QFileInfo(trip.rom).fileName());
+            if (!trip.coreOptions.isEmpty())
+                name += QStringLiteral(" (%1)").arg(trip.coreOptions.join(QStringLiteral(", ")));
+            QTest::newRow(qPrintable(name + QLatin1String(", raw state"))) << trip << false;
+            QTest::newRow(qPrintable(name + QLatin1String(", RetroArch file, compressed"))) << trip << true;
         }
     }
 
@@ -278,46 +469,64 @@ private slots:
         QFETCH(Trip, trip);
         QFETCH(bool, retroArch);
         const Setup& s = *tested;
-        const quint32 optionAddress = s.workRam + trip.optionOffset;
-        const quint32 frameAddress = s.workRam + s.frameOffset;
+        const Cartridge& cartridge = cartridgeOn(s.console);
         const quint8 frameValue = 0xC3;
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
         const QString path = folder.filePath(retroArch ? QStringLiteral("game.state") : QStringLiteral("game.bin"));
-        QCOMPARE(runHost(trip.rom, {"run", "60", retroArch ? "save-retroarch" : "save", path}, folder.path()), 0);
+        const QStringList save{"run", QString::number(s.framesBeforeSave), retroArch ? "save-retroarch" : "save", path};
+        QCOMPARE(runHost(trip.rom, save, folder.path(), trip.coreOptions), 0);
+        const QByteArray made = contentsOf(path);
+        const Recognition before = recognise(made);
 
-        const Recognition before = recognise(contentsOf(path));
-        QVERIFY2(before.kind == Recognition::Kind::Today, qPrintable(before.found + QLatin1String(": ") + before.reason));
-        qInfo("recognised as %s", qPrintable(before.state->description()));
+        if (s.refused) {
+            // Never taken for a classic emulator's file; the Save writes nothing and says why.
+            QVERIFY2(before.kind == Recognition::Kind::Refused, qPrintable(recognised(before)));
+            qInfo("%s", qPrintable(recognised(before)));
+            QVERIFY(!before.reason.isEmpty());
+            ScriptedPrompter prompter;
+            saveInEditor(trip, path, prompter);
+            if (QTest::currentTestFailed())
+                return;
+            QCOMPARE(contentsOf(path), made);
+            QVERIFY(std::any_of(prompter.told.begin(), prompter.told.end(), [](const ScriptedPrompter::Told& told) {
+                return told.tone == Prompter::Tone::Warning && !told.text.isEmpty();
+            }));
+            return;
+        }
+
+        QVERIFY2(before.kind == Recognition::Kind::Today, qPrintable(recognised(before)));
+        qInfo("%s", qPrintable(recognised(before)));
         QCOMPARE(before.state->core.console, s.console);
-        QVERIFY(before.state->core.memories.contains(Memory::WorkRam));
-        const MemorySpan workRam = before.state->core.memories.at(Memory::WorkRam);
-        const qsizetype option = workRam.offset + trip.optionOffset;
-        const qsizetype frameByte = workRam.offset + s.frameOffset;
-        QVERIFY(quint8(before.state->data[option]) != trip.optionValue);
+        const std::map<Memory, MemorySpan>& memories = before.state->core.memories;
+        QVERIFY2(memories.contains(trip.memory), qPrintable(memoryName(trip.memory) + QLatin1String(" not found")));
+        QVERIFY(memories.contains(Memory::WorkRam));
+        const MemorySpan optionSpan = memories.at(trip.memory);
+        const MemorySpan workRam = memories.at(Memory::WorkRam);
+        const qsizetype frameByte = workRam.indexOf(cartridge.frameOffset);
+        QStringList optionNames;
+        for (std::size_t j = 0; j < trip.values.size(); ++j) {
+            const quint32 k = trip.offset + quint32(j);
+            optionNames << hostName(trip.memory, k);
+            QVERIFY2(quint8(before.state->data[optionSpan.indexOf(k)]) != trip.values[j],
+                     qPrintable(optionNames.last() + QLatin1String(" holds the option's byte already")));
+        }
+        optionNames.sort();
         QVERIFY(quint8(before.state->data[frameByte]) != frameValue);
 
         // The editor: Load, tick the box, Save.
         ScriptedPrompter prompter;
-        EditorDocument document;
-        const std::optional<CatalogueEntry> entry = catalogueEntry(trip.editorKey);
-        QVERIFY(entry && entry->factory);
-        std::unique_ptr<EditorWindow> window(entry->factory(document));
-        loadFile(window.get(), prompter, path, trip.load);
-        tick(window.get(), trip.box);
-        invoke(window.get(), trip.save);
-        for (const ScriptedPrompter::Told& told : prompter.told) {
-            qInfo("the editor says: %s", qPrintable(told.text));
+        saveInEditor(trip, path, prompter);
+        if (QTest::currentTestFailed())
+            return;
+        for (const ScriptedPrompter::Told& told : prompter.told)
             QVERIFY(told.tone != Prompter::Tone::Warning);
-        }
         QVERIFY2(prompter.questions.isEmpty(), qPrintable(prompter.questions.join(QLatin1Char('\n'))));
         const QByteArray edited = contentsOf(path);
         const Recognition afterEditor = recognise(edited);
-        QVERIFY2(afterEditor.kind == Recognition::Kind::Today, qPrintable(afterEditor.reason));
+        QVERIFY2(afterEditor.kind == Recognition::Kind::Today, qPrintable(recognised(afterEditor)));
         QCOMPARE(afterEditor.state->structure(), before.state->structure());
-        QCOMPARE(changes(before.state->data, afterEditor.state->data, workRam),
-                 QStringList{hostAddress(s.console, optionAddress)});
-        QCOMPARE(quint8(afterEditor.state->data[option]), trip.optionValue);
+        QCOMPARE(changes(before.state->data, afterEditor.state->data, memories), optionNames);
 
         // The engine: the byte the cartridge copies every frame, in the file as saved.
         const StateImage image(edited);
@@ -329,17 +538,18 @@ private slots:
         QVERIFY2(patched, qPrintable(error));
         QVERIFY(writeFile(path, *patched));
         const Recognition afterEngine = recognise(*patched);
-        QVERIFY2(afterEngine.kind == Recognition::Kind::Today, qPrintable(afterEngine.reason));
+        QVERIFY2(afterEngine.kind == Recognition::Kind::Today, qPrintable(recognised(afterEngine)));
         QCOMPARE(afterEngine.state->structure(), before.state->structure());
-        QCOMPARE(changes(afterEditor.state->data, afterEngine.state->data, workRam),
-                 QStringList{hostAddress(s.console, frameAddress)});
+        QCOMPARE(changes(afterEditor.state->data, afterEngine.state->data, memories),
+                 QStringList{hostName(Memory::WorkRam, cartridge.frameOffset)});
 
-        // A fresh core loads it, holds both bytes, and the cartridge copies the patched one.
+        // A fresh core loads it, holds the bytes, and the cartridge copies the patched one.
+        const QStringList option = expect(hostName(trip.memory, trip.offset), trip.values);
         QCOMPARE(runHost(trip.rom,
-                         QStringList{"load", path} + expect(optionAddress, trip.optionValue)
-                             + expect(frameAddress, frameValue) + QStringList{"run", "3"}
-                             + expect(s.workRam + s.copyOffset, frameValue) + expect(optionAddress, trip.optionValue),
-                         folder.path()),
+                         QStringList{"load", path} + option
+                             + expect(cartridge.workRam + cartridge.frameOffset, frameValue) + QStringList{"run", "3"}
+                             + expect(cartridge.workRam + cartridge.copyOffset, frameValue) + option,
+                         folder.path(), trip.coreOptions),
                  0);
     }
 
@@ -396,7 +606,7 @@ private slots:
             for (const CodeWrite& w : *parsed) {
                 QVERIFY2(byAddress.emplace(w.address, w.value).second,
                          qPrintable(named + QLatin1String(": writes one address twice")));
-                QVERIFY2(!s.ownBytes.contains(w.address),
+                QVERIFY2(!cartridgeOn(s.console).ownBytes.contains(w.address),
                          qPrintable(named + QLatin1String(": the cartridge itself writes that address")));
                 // Nestopia replaces the reads of cartridge RAM, which this cartridge
                 // copies at 6000 only: work RAM is where a write can be seen.
@@ -475,18 +685,22 @@ int main(int argc, char** argv)
         if (argc >= 2 && s.name == QLatin1String(argv[1]))
             tested = &s;
     if (!tested) {
-        std::fprintf(stderr, "usage: %s snes|nes|gb|gba [Qt Test arguments]\n", argv[0]);
+        QStringList names;
+        for (const Setup& s : setups())
+            names << s.name;
+        std::fprintf(stderr, "usage: %s %s [Qt Test arguments]\n", argv[0], qPrintable(names.join(QLatin1Char('|'))));
         return 2;
     }
-    if (const QString why = missing(*tested); !why.isEmpty()) {
-        if (qgetenv("VARNOLITH_REQUIRE_REAL_CORES") == "1") {
+    bool always = false;
+    if (const QString why = missing(*tested, &always); !why.isEmpty()) {
+        if (!always && qgetenv("VARNOLITH_REQUIRE_REAL_CORES") == "1") {
             std::printf("FAILED: %s (required: VARNOLITH_REQUIRE_REAL_CORES=1)\n", qPrintable(why));
             return 1;
         }
         std::printf("SKIPPED: %s\n", qPrintable(why));
         return 77;
     }
-    // Qt Test reads the arguments after the console's name.
+    // Qt Test reads the arguments after the setup's name.
     std::vector<char*> arguments{argv[0]};
     arguments.insert(arguments.end(), argv + 2, argv + argc);
     int count = int(arguments.size());
