@@ -130,11 +130,11 @@ std::optional<CoreState> readMesen(const QByteArray& data, QString* error)
         return fail(error, QObject::tr("its file format version is %1; Varnolith reads version %2")
                                .arg(*version)
                                .arg(mesenFormatVersion));
-    if (!isHash(data, mesenHashAt))
-        return fail(error, QObject::tr("its header is damaged"));
     const auto nameLength = le32(data, mesenNameAt);
     if (!nameLength)
         return fail(error, QObject::tr("it is cut short"));
+    if (!isHash(data, mesenHashAt))
+        return fail(error, QObject::tr("its header is damaged"));
     if (*nameLength > longestName)
         return fail(error, QObject::tr("it holds no ROM name where Mesen's libretro core writes it: a state of "
                                        "Mesen's own program holds a compressed screenshot there, which Varnolith "
