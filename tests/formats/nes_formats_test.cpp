@@ -407,6 +407,8 @@ private slots:
             << mesenRamOnly;
         QTest::newRow("Mesen board of 3 nametables with the RAM of 2")
             << withBytes(mesen, mesenBoard + 12, "\x03") << mesenRamOnly;
+        QTest::newRow("Mesen board with more shared fields than every board has")
+            << mesenWithBoardBytes(0x488E, le32Of(0)) << mesenRamOnly;
         QTest::newRow("Mesen board whose own fields come first")
             << withInserted(mesen, mesenBoard + 4, QByteArray::fromHex("0400000004000000 01020304"), {mesenBoard})
             << mesenRamOnly;
