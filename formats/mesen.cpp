@@ -72,7 +72,7 @@ std::optional<Piece> blockAt(const QByteArray& data, qsizetype at, qsizetype end
 // starts at `at` and ends at `end`: nothing when the fields every board shares
 // are not found there as they should be, or the board does not hold exactly one
 // array of RAM of 0x2000 bytes (a board with both work RAM and save RAM, or with
-// more or less than 8 KiB of them, maps them in its own ways).
+// another amount of them, is not known to show them at $6000-$7FFF as they are).
 std::optional<MemorySpan> cartridgeRamOf(const QByteArray& data, qsizetype at, qsizetype end)
 {
     const auto count = blockAt(data, at, end);
