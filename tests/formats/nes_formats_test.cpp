@@ -42,7 +42,8 @@ QByteArray withBytes(QByteArray bytes, qsizetype at, const QByteArray& replaceme
 
 // `bytes` with `inserted` put in at `at`, and each LE32 length at `lengths` (the
 // lengths of what holds that place) grown by as much.
-QByteArray withInserted(QByteArray bytes, qsizetype at, const QByteArray& inserted, std::initializer_list<qsizetype> lengths)
+QByteArray withInserted(QByteArray bytes, qsizetype at, const QByteArray& inserted,
+                        std::initializer_list<qsizetype> lengths)
 {
     for (qsizetype length : lengths)
         bytes = withBytes(bytes, length, le32Of(le32At(bytes, length) + quint32(inserted.size())));
@@ -176,7 +177,10 @@ QString memoriesText(const std::map<Memory, MemorySpan>& memories)
 {
     QStringList parts;
     for (const auto& [memory, span] : memories)
-        parts << QStringLiteral("%1 0x%2 at 0x%3").arg(memoryName(memory)).arg(span.size, 0, 16).arg(span.offset, 0, 16);
+        parts << QStringLiteral("%1 0x%2 at 0x%3")
+                     .arg(memoryName(memory))
+                     .arg(span.size, 0, 16)
+                     .arg(span.offset, 0, 16);
     return parts.join(", ");
 }
 
@@ -463,7 +467,8 @@ private slots:
         QTest::newRow("FCEUmm two RAM entries") << fceummWithCpuEntry("RAM\0", QByteArray(0x800, '\0'))
                                                 << "CPU/RAM entry appears twice";
         QTest::newRow("FCEUmm two WRAM entries")
-            << withInserted(fceumm, fceumm.size(), "WRAM" + le32Of(4) + "abcd", {4, 0x15A2}) << "board/WRAM entry appears twice";
+            << withInserted(fceumm, fceumm.size(), "WRAM" + le32Of(4) + "abcd", {4, 0x15A2})
+            << "board/WRAM entry appears twice";
         QTest::newRow("FCE Ultra's old FCS form") << withBytes(fceumm, 3, "\x62") << "old FCEUX or FCE Ultra";
 
         QTest::newRow("Mesen format version 12") << withBytes(mesen, 7, le32Of(12)) << "version is 12";
