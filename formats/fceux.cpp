@@ -5,97 +5,37 @@
 #include <QObject>
 #include <algorithm>
 
-// FCEUX's states, stored or zlib-compressed.
+// The states of FCEUX and FCEUmm: one body of chunks behind two headers.
 
 namespace varnolith::formats {
 
 namespace {
 
-// ---- FCEUX -----------------------------------------------------------------
+// ---- FCEUX and FCEUmm ------------------------------------------------------
 //
-// A 16-byte header: "FCSX", the length of the body, the emulator's version, and the
+// A 16-byte header, then a body that is a row of chunks (a type byte and a length);
+// those of the CPU (1) and the cartridge board (0x10) hold entries: a four-byte
+// tag (padded with zero bytes), a length, the data.
+//
+// FCEUX's header: "FCSX", the length of the body, the emulator's version, and the
 // length of the body compressed with zlib (FFFFFFFF when it is stored as it is).
-// The body is a row of chunks (a type byte and a length); those of the CPU (1) and
-// the cartridge board (0x10) hold entries: a four-letter name, a length, the data.
+// FCEUmm's: "FCS" FF, the length of the body, the emulator's version, four zero
+// bytes; its body is never compressed. The states of old FCE Ultra and FCEUX
+// versions have "FCS" and a version byte other than FF: they are not read.
+//
+// The emulators load an entry only where its tag and its length both match those
+// of a field they know, and skip any other without a word: the CPU's RAM is read
+// only from a 0x800-byte "RAM" entry in the CPU chunk.
 
-constexpr qsizetype fceuxHeader = 16;
+constexpr qsizetype fceuHeader = 16;
 constexpr quint32 fceuxStored = 0xFFFFFFFF;
+const QByteArray fceummMark("FCS\xff", 4);
 
-// The FCSX header and body; the layer itself hands on the stored form of the file.
-class FceuxLayer final : public Layer {
-public:
-    explicit FceuxLayer(std::optional<int> level) : level_(level) {}
-    QString name() const override { return QStringLiteral("FCEUX"); }
-    bool compresses() const override { return level_.has_value(); }
-    std::optional<QByteArray> wrap(const QByteArray& inner, QString* error) const override
-    {
-        if (!inner.startsWith("FCSX") || inner.size() < fceuxHeader)
-            return fail(error, QObject::tr("its FCEUX header is missing"));
-        QByteArray file = inner.left(fceuxHeader);
-        QByteArray body = inner.mid(fceuxHeader);
-        putLe32(file, 4, quint32(body.size()));
-        putLe32(file, 12, fceuxStored);
-        if (level_) {
-            body = zlib::deflate(body, *level_, zlib::Wrapping::Zlib);
-            if (body.isEmpty())
-                return fail(error, QObject::tr("the data could not be compressed"));
-            putLe32(file, 12, quint32(body.size()));
-        }
-        return file + body;
-    }
-
-private:
-    std::optional<int> level_; // the body's compression level; nothing when it is stored
-};
-
-} // namespace
-
-std::optional<Peeled> readFceuxFile(const QByteArray& bytes, QString* error)
+// The console's memories in the body after a header of either emulator.
+std::optional<CoreState> fceuState(const QByteArray& data, const QString& format, QString* error)
 {
-    if (!bytes.startsWith("FCS"))
-        return std::nullopt;
-    if (!bytes.startsWith("FCSX"))
-        return fail(error,
-                    QObject::tr("it is a state of an old FCEUX or FCE Ultra version, which Varnolith does not read"));
-    const auto bodySize = le32(bytes, 4);
-    const auto packedSize = le32(bytes, 12);
-    if (!packedSize)
-        return fail(error, QObject::tr("its FCEUX header is cut short"));
-    if (*bodySize > quint32(largestStateFile))
-        return fail(error, QObject::tr("its state data is larger than any Varnolith opens"));
-    const quint32 stored = *packedSize == fceuxStored ? *bodySize : *packedSize;
-    if (!fits(fceuxHeader, stored, bytes.size()))
-        return fail(error, QObject::tr("it is cut short"));
-    if (fceuxHeader + qsizetype(stored) != bytes.size())
-        return fail(error, QObject::tr("it holds more after its state data"));
-
-    QByteArray inner = bytes;
-    std::optional<int> level;
-    if (*packedSize != fceuxStored) {
-        const QByteArray packed = bytes.mid(fceuxHeader);
-        QString why;
-        auto body = zlib::inflate(packed, zlib::Wrapping::Zlib, largestStateFile, &why);
-        if (!body)
-            return fail(error, QObject::tr("its compressed body cannot be unpacked: %1").arg(why));
-        if (body->used != packed.size() || body->data.size() != qsizetype(*bodySize))
-            return fail(error, QObject::tr("its compressed body does not match its header"));
-        level = zlibLevel(packed, body->data);
-        inner = bytes.left(fceuxHeader) + body->data;
-        putLe32(inner, 12, fceuxStored);
-    }
-    return Peeled{std::make_unique<FceuxLayer>(level), std::move(inner), readFceux};
-}
-
-std::optional<CoreState> readFceux(const QByteArray& data, QString* error)
-{
-    if (!data.startsWith("FCSX"))
-        return std::nullopt;
-    if (data.size() < fceuxHeader || le32(data, 4) != quint32(data.size() - fceuxHeader)
-        || le32(data, 12) != fceuxStored)
-        return fail(error, QObject::tr("its FCEUX header does not match its body"));
-
     Pieces entries;
-    for (qsizetype at = fceuxHeader; at < data.size();) {
+    for (qsizetype at = fceuHeader; at < data.size();) {
         const int type = quint8(data[at]);
         const auto length = le32(data, at + 1);
         if (!length || !fits(at + 5, *length, data.size()))
@@ -121,13 +61,102 @@ std::optional<CoreState> readFceux(const QByteArray& data, QString* error)
         return std::nullopt;
     if (ram->size != 0x800)
         return unexpectedSize(error, *ram, entry);
-    CoreState state{QStringLiteral("FCEUX state"), Console::Nintendo, {{Memory::WorkRam, spanOf(*ram)}}};
+    CoreState state{format, Console::Nintendo, {{Memory::WorkRam, spanOf(*ram)}}};
     const auto wram = only(entries, QStringLiteral("board/WRAM"), entry, error);
     if (!error->isEmpty())
         return std::nullopt;
     if (wram && wram->size > 0)
         state.memories[Memory::CartridgeRam] = spanOf(*wram);
     return state;
+}
+
+// The FCSX header and body; the layer itself hands on the stored form of the file.
+class FceuxLayer final : public Layer {
+public:
+    explicit FceuxLayer(std::optional<int> level) : level_(level) {}
+    QString name() const override { return QStringLiteral("FCEUX"); }
+    bool compresses() const override { return level_.has_value(); }
+    std::optional<QByteArray> wrap(const QByteArray& inner, QString* error) const override
+    {
+        if (!inner.startsWith("FCSX") || inner.size() < fceuHeader)
+            return fail(error, QObject::tr("its FCEUX header is missing"));
+        QByteArray file = inner.left(fceuHeader);
+        QByteArray body = inner.mid(fceuHeader);
+        putLe32(file, 4, quint32(body.size()));
+        putLe32(file, 12, fceuxStored);
+        if (level_) {
+            body = zlib::deflate(body, *level_, zlib::Wrapping::Zlib);
+            if (body.isEmpty())
+                return fail(error, QObject::tr("the data could not be compressed"));
+            putLe32(file, 12, quint32(body.size()));
+        }
+        return file + body;
+    }
+
+private:
+    std::optional<int> level_; // the body's compression level; nothing when it is stored
+};
+
+} // namespace
+
+std::optional<Peeled> readFceuxFile(const QByteArray& bytes, QString* error)
+{
+    if (!bytes.startsWith("FCS") || bytes.startsWith(fceummMark))
+        return std::nullopt;
+    if (!bytes.startsWith("FCSX"))
+        return fail(error,
+                    QObject::tr("it is a state of an old FCEUX or FCE Ultra version, which Varnolith does not read"));
+    const auto bodySize = le32(bytes, 4);
+    const auto packedSize = le32(bytes, 12);
+    if (!packedSize)
+        return fail(error, QObject::tr("its FCEUX header is cut short"));
+    if (*bodySize > quint32(largestStateFile))
+        return fail(error, QObject::tr("its state data is larger than any Varnolith opens"));
+    const quint32 stored = *packedSize == fceuxStored ? *bodySize : *packedSize;
+    if (!fits(fceuHeader, stored, bytes.size()))
+        return fail(error, QObject::tr("it is cut short"));
+    if (fceuHeader + qsizetype(stored) != bytes.size())
+        return fail(error, QObject::tr("it holds more after its state data"));
+
+    QByteArray inner = bytes;
+    std::optional<int> level;
+    if (*packedSize != fceuxStored) {
+        const QByteArray packed = bytes.mid(fceuHeader);
+        QString why;
+        auto body = zlib::inflate(packed, zlib::Wrapping::Zlib, largestStateFile, &why);
+        if (!body)
+            return fail(error, QObject::tr("its compressed body cannot be unpacked: %1").arg(why));
+        if (body->used != packed.size() || body->data.size() != qsizetype(*bodySize))
+            return fail(error, QObject::tr("its compressed body does not match its header"));
+        level = zlibLevel(packed, body->data);
+        inner = bytes.left(fceuHeader) + body->data;
+        putLe32(inner, 12, fceuxStored);
+    }
+    return Peeled{std::make_unique<FceuxLayer>(level), std::move(inner), readFceux};
+}
+
+std::optional<CoreState> readFceux(const QByteArray& data, QString* error)
+{
+    if (!data.startsWith("FCSX"))
+        return std::nullopt;
+    if (data.size() < fceuHeader || le32(data, 4) != quint32(data.size() - fceuHeader)
+        || le32(data, 12) != fceuxStored)
+        return fail(error, QObject::tr("its FCEUX header does not match its body"));
+    return fceuState(data, QStringLiteral("FCEUX state"), error);
+}
+
+std::optional<CoreState> readFceumm(const QByteArray& data, QString* error)
+{
+    if (!data.startsWith(fceummMark))
+        return std::nullopt;
+    const auto bodySize = le32(data, 4);
+    if (data.size() < fceuHeader || !bodySize)
+        return fail(error, QObject::tr("its header is cut short"));
+    if (*bodySize > quint64(data.size() - fceuHeader))
+        return fail(error, QObject::tr("it is cut short"));
+    if (*bodySize < quint64(data.size() - fceuHeader))
+        return fail(error, QObject::tr("it holds more after its state data"));
+    return fceuState(data, QStringLiteral("FCEUmm state"), error);
 }
 
 }

@@ -18,22 +18,26 @@ namespace {
 // and entries: the length of the name in one byte, the name, a length, the data.
 
 // What shows a state's console for sure: an entry only its Mednafen module writes
-// and its work RAM (and where it has one, the cartridge RAM).
+// and its work RAM (and where it has one, the cartridge RAM: of any size, or only
+// of the one size the console maps as it is).
 struct MednafenConsole {
     Console console;
     const char* mark;
     const char* workRam;
     std::vector<qsizetype> workRamSizes;
     const char* cartridgeRam;
+    std::optional<qsizetype> cartridgeRamSize;
 };
 
 const std::vector<MednafenConsole>& mednafenConsoles()
 {
     static const std::vector<MednafenConsole> consoles{
-        {Console::Nintendo, "PPU/NTAR", "CPU/RAM", {0x800}, nullptr},
-        {Console::GameBoy, "RAM/HRAM", "RAM/WRAM", {0x2000, 0x8000}, "RAM/RAM"},
-        {Console::GameBoyAdvance, "RAM/internalRAM", "RAM/workRAM", {0x40000}, nullptr},
-        {Console::Genesis, "M68K/PC", "MAIN/work_ram", {0x10000}, nullptr},
+        // The boards keep their RAM in their section as "WRAM": 8 KiB of it are
+        // $6000-$7FFF as they are; other sizes are not known to be.
+        {Console::Nintendo, "PPU/NTAR", "CPU/RAM", {0x800}, "MAPR/WRAM", 0x2000},
+        {Console::GameBoy, "RAM/HRAM", "RAM/WRAM", {0x2000, 0x8000}, "RAM/RAM", std::nullopt},
+        {Console::GameBoyAdvance, "RAM/internalRAM", "RAM/workRAM", {0x40000}, nullptr, std::nullopt},
+        {Console::Genesis, "M68K/PC", "MAIN/work_ram", {0x10000}, nullptr, std::nullopt},
     };
     return consoles;
 }
@@ -106,7 +110,8 @@ std::optional<CoreState> readMednafen(const QByteArray& data, QString* error)
         const auto cartridgeRam = only(entries, QLatin1String(console->cartridgeRam), entry, error);
         if (!error->isEmpty())
             return std::nullopt;
-        if (cartridgeRam && cartridgeRam->size > 0)
+        if (cartridgeRam && cartridgeRam->size > 0
+            && (!console->cartridgeRamSize || cartridgeRam->size == *console->cartridgeRamSize))
             state.memories[Memory::CartridgeRam] = spanOf(*cartridgeRam);
     }
     return state;

@@ -23,6 +23,8 @@ std::optional<CoreState> readBsnesMercury(const QByteArray& data, QString* error
 std::optional<CoreState> readBsnes115(const QByteArray& data, QString* error);
 std::optional<CoreState> readNestopia(const QByteArray& data, QString* error);
 std::optional<CoreState> readFceux(const QByteArray& data, QString* error);
+std::optional<CoreState> readFceumm(const QByteArray& data, QString* error);
+std::optional<CoreState> readMesen(const QByteArray& data, QString* error);
 std::optional<CoreState> readGambatte(const QByteArray& data, QString* error);
 std::optional<CoreState> readMgba(const QByteArray& data, QString* error);
 std::optional<CoreState> readMednafen(const QByteArray& data, QString* error);

@@ -29,6 +29,8 @@ const std::vector<NamedReader<CoreReader>>& coreReaders()
         {readBsnes115, QStringLiteral("bsnes state")},
         {readNestopia, QStringLiteral("Nestopia state")},
         {readFceux, QStringLiteral("FCEUX state")},
+        {readFceumm, QStringLiteral("FCEUmm state")},
+        {readMesen, QStringLiteral("Mesen state")},
         {readGambatte, QStringLiteral("Gambatte state")},
         {readMgba, QStringLiteral("mGBA state")},
         {readMednafen, QStringLiteral("Mednafen state")},

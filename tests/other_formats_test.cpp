@@ -296,7 +296,7 @@ private slots:
         QTest::newRow("FCEUX body size too large") << withBytes(stored, 4, "\xb1") << "cut short";
         QTest::newRow("FCEUX CPU/RAM entry longer") << withBytes(stored, 0x59, "\x01\x08") << "CPU/RAM";
         QTest::newRow("FCEUX no CPU/RAM entry") << withBytes(stored, 0x55, "RAX") << "no CPU/RAM";
-        QTest::newRow("FCEUX of an old version") << withBytes(stored, 3, "\xff") << "old";
+        QTest::newRow("FCEUX of an old version") << withBytes(stored, 3, "\x62") << "old";
         const QByteArray packed = file("fceux-zlib.fc0");
         QTest::newRow("FCEUX compressed size short") << withBytes(packed, 12, "\x01\x04") << "more after";
         QTest::newRow("FCEUX compressed body damaged") << withBytes(packed, 500, "\xff\xff\xff\xff") << "unpacked";
