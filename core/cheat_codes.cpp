@@ -241,12 +241,12 @@ std::vector<MemoryWrite> valueWrites(Location first, quint32 value, int bytes, b
     return writes;
 }
 
-CodeWrites readCheatCode(Console console, const QString& code)
+MemoryWrites readCheatCode(Console console, const QString& code)
 {
     static const QRegularExpression joins(QStringLiteral("[+;]"));
     static const QRegularExpression plus(QStringLiteral("\\+"));
     const QStringList parts = code.split(console == Console::GameBoy ? joins : plus);
-    CodeWrites read;
+    MemoryWrites read;
     for (const QString& raw : parts) {
         const QString part = raw.simplified().toUpper();
         if (part.isEmpty())

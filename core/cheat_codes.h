@@ -22,7 +22,7 @@ struct MemoryWrite {
 // the code at fault): codes that patch the cartridge or are encrypted, forms not
 // known, addresses in none of the memories states hold. A cheat is applied whole
 // or not at all.
-struct CodeWrites {
+struct MemoryWrites {
     std::vector<MemoryWrite> writes;
     QString whyNot;
 };
@@ -48,7 +48,7 @@ struct CodeWrites {
 // Game Genie codes of every console, codes at addresses of the cartridge's ROM
 // and encrypted codes patch or hide what they do and are refused with that
 // reason, as are addresses of memories no state is read for.
-CodeWrites readCheatCode(Console console, const QString& code);
+MemoryWrites readCheatCode(Console console, const QString& code);
 
 // The writes of a value of 1 to 4 `bytes` from `first` on, lowest byte first or
 // highest first.

@@ -161,7 +161,7 @@ std::optional<quint64> numberOf(const FileCheat& cheat, const char* name, std::o
 // The largest number of writes an address cheat may make: more than any work RAM holds.
 constexpr quint64 mostRepeats = 0x40000;
 
-CodeWrites addressCheatWrites(Console console, const FileCheat& cheat)
+MemoryWrites addressCheatWrites(Console console, const FileCheat& cheat)
 {
     if (console != Console::Nintendo && console != Console::GameBoy)
         return {{},
@@ -194,7 +194,7 @@ CodeWrites addressCheatWrites(Console console, const FileCheat& cheat)
     const auto bigEndian = cheat.fields.find(QStringLiteral("big_endian"));
     const bool highFirst = bigEndian != cheat.fields.end() && boolOf(bigEndian->second).value_or(false);
 
-    CodeWrites read;
+    MemoryWrites read;
     for (quint64 i = 0; i < *count; ++i) {
         const quint64 at = *address + i * *addressStep * quint64(bytes);
         const quint64 v = *value + i * *valueStep;
@@ -210,7 +210,7 @@ CodeWrites addressCheatWrites(Console console, const FileCheat& cheat)
 
 } // namespace
 
-CodeWrites cheatWrites(Console console, const FileCheat& cheat)
+MemoryWrites cheatWrites(Console console, const FileCheat& cheat)
 {
     const auto handler = cheat.fields.find(QStringLiteral("handler"));
     if (handler != cheat.fields.end() && handler->second.trimmed() != QLatin1String("0") && !cheat.isAddressCheat())

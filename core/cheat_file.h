@@ -49,6 +49,6 @@ inline constexpr qsizetype largestCheatFile = 16 * 1024 * 1024;
 // on and `repeat_add_to_value` more. Refused: types other than "set to value"
 // (`cheat_type` 1), sizes below 8 bits, and the consoles whose work RAM the
 // frontend's cores are not known to lay out so (all but Nintendo and Game Boy).
-CodeWrites cheatWrites(Console console, const FileCheat& cheat);
+MemoryWrites cheatWrites(Console console, const FileCheat& cheat);
 
 }

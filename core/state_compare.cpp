@@ -3,6 +3,7 @@
 #include "core/state_memory.h"
 
 #include <QObject>
+#include <algorithm>
 
 namespace varnolith {
 
@@ -20,9 +21,13 @@ bool CompareFilter::keeps(quint8 before, quint8 after) const
 
 Comparison compareStates(const StateImage& before, const StateImage& after, const CompareFilter& filter)
 {
+    return compareStates(stateMemory(before), before.bytes(), stateMemory(after), after.bytes(), filter);
+}
+
+Comparison compareStates(const StateMemory& a, const QByteArray& before, const StateMemory& b,
+                         const QByteArray& after, const CompareFilter& filter)
+{
     Comparison result;
-    const StateMemory a = stateMemory(before);
-    const StateMemory b = stateMemory(after);
     if (!a.whyNone.isEmpty() || !b.whyNone.isEmpty()) {
         result.whyNot = !a.whyNone.isEmpty() ? QObject::tr("the first state cannot be read: %1").arg(a.whyNone)
                                              : QObject::tr("the second state cannot be read: %1").arg(b.whyNone);
@@ -38,8 +43,8 @@ Comparison compareStates(const StateImage& before, const StateImage& after, cons
             result.notes << QObject::tr("only the first state holds %1").arg(memoryName(memory));
             continue;
         }
-        const QByteArray x = a.read(before.bytes(), memory);
-        const QByteArray y = b.read(after.bytes(), memory);
+        const QByteArray x = a.read(before, memory);
+        const QByteArray y = b.read(after, memory);
         if (x.size() != y.size())
             result.notes << QObject::tr("the %1 is %2 bytes in the first state and %3 in the second: compared over "
                                         "the first %4")

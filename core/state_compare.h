@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/state_image.h"
+#include "core/state_memory.h"
 
 #include <QString>
 #include <QStringList>
@@ -38,5 +38,8 @@ struct Comparison {
     QStringList notes;
 };
 Comparison compareStates(const StateImage& before, const StateImage& after, const CompareFilter& filter);
+// The same on the bytes of two states whose memories lie where `a` and `b` say.
+Comparison compareStates(const StateMemory& a, const QByteArray& before, const StateMemory& b,
+                         const QByteArray& after, const CompareFilter& filter);
 
 }

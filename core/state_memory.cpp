@@ -1,6 +1,7 @@
 #include "core/state_memory.h"
 
 #include <QObject>
+#include <algorithm>
 
 namespace varnolith {
 
@@ -95,9 +96,17 @@ QByteArray StateMemory::read(const QByteArray& bytes, Memory memory) const
 
 Application applyCheats(const StateImage& image, const std::vector<CheatToApply>& cheats)
 {
-    const StateMemory memory = stateMemory(image);
-    Application result{image.bytes(), {}, {}};
+    return applyCheats(stateMemory(image), image.bytes(), cheats);
+}
+
+Application applyCheats(const StateMemory& memory, const QByteArray& bytes, const std::vector<CheatToApply>& cheats)
+{
+    Application result{bytes, {}, {}};
     for (const CheatToApply& cheat : cheats) {
+        if (!memory.whyNone.isEmpty()) {
+            result.refused.push_back({cheat.name, memory.whyNone});
+            continue;
+        }
         QByteArray data = result.data;
         QString whyNot;
         for (const MemoryWrite& w : cheat.writes) {

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <map>
 #include <optional>
 #include <vector>
@@ -58,5 +59,7 @@ struct Application {
     std::vector<RefusedCheat> refused;
 };
 Application applyCheats(const StateImage& image, const std::vector<CheatToApply>& cheats);
+// The same on `bytes` whose memories lie where `memory` says.
+Application applyCheats(const StateMemory& memory, const QByteArray& bytes, const std::vector<CheatToApply>& cheats);
 
 }

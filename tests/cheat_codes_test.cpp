@@ -30,7 +30,7 @@ QString writesText(const std::vector<MemoryWrite>& writes)
 }
 
 // What a cheat reads as: its writes, or "refused: " and the reason.
-QString outcome(const CodeWrites& read)
+QString outcome(const MemoryWrites& read)
 {
     return read.whyNot.isEmpty() ? writesText(read.writes) : QStringLiteral("refused: ") + read.whyNot;
 }
@@ -210,7 +210,7 @@ private slots:
                 QCOMPARE(cheat.code(), exported.list.cheats[i].code);
                 QVERIFY(!cheat.enabled());
                 QVERIFY(!cheat.isAddressCheat());
-                const CodeWrites writes = cheatWrites(entry.console, cheat);
+                const MemoryWrites writes = cheatWrites(entry.console, cheat);
                 QVERIFY2(writes.whyNot.isEmpty(), qPrintable(entry.key + ": " + writes.whyNot));
             }
         }
@@ -349,7 +349,7 @@ private slots:
             const CheatFileContents read = readCheatFile(bytes);
             for (const FileCheat& cheat : read.cheats)
                 for (Console console : consoles) {
-                    const CodeWrites writes = cheatWrites(console, cheat);
+                    const MemoryWrites writes = cheatWrites(console, cheat);
                     QVERIFY(writes.whyNot.isEmpty() != writes.writes.empty());
                 }
         }
