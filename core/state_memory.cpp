@@ -12,9 +12,10 @@ QString byteText(quint8 value)
     return QStringLiteral("%1").arg(value, 2, 16, QLatin1Char('0')).toUpper();
 }
 
-// An old emulator's file through its memory map: each memory as the one block of
-// positions that holds it from its first byte on, as far as the file goes.
-StateMemory classicMemory(ClassicFormat format, qsizetype fileSize)
+} // namespace
+
+// Each memory is the one block of positions that holds it from its first byte on.
+StateMemory classicStateMemory(ClassicFormat format, qsizetype fileSize)
 {
     StateMemory memory;
     memory.console = consoleOf(format);
@@ -27,7 +28,7 @@ StateMemory classicMemory(ClassicFormat format, qsizetype fileSize)
     for (const MemoryBlock& block : map.blocks) {
         if (block.firstOffset != 0 || memory.memories.count(block.memory)) {
             memory.memories.clear();
-            memory.whyNone = QObject::tr("where %1 files keep the %2 is not known for sure")
+            memory.whyNone = QObject::tr("%1 files keep the %2 in more than one place, depending on the game")
                                  .arg(emulatorName(format), memoryName(block.memory));
             return memory;
         }
@@ -40,8 +41,6 @@ StateMemory classicMemory(ClassicFormat format, qsizetype fileSize)
         memory.whyNone = QObject::tr("this %1 file ends before the console's memory").arg(emulatorName(format));
     return memory;
 }
-
-} // namespace
 
 StateMemory stateMemory(const StateImage& image)
 {
@@ -62,7 +61,7 @@ StateMemory stateMemory(const StateImage& image)
     case Recognition::Kind::Classic: break;
     }
     if (recognition.classic)
-        return classicMemory(*recognition.classic, image.bytes().size());
+        return classicStateMemory(*recognition.classic, image.bytes().size());
     StateMemory memory;
     memory.whyNone = QObject::tr("it is not a state file whose emulator its content names");
     return memory;

@@ -35,6 +35,10 @@ struct StateMemory {
 };
 
 StateMemory stateMemory(const StateImage& image);
+// The memories of a file of `fileSize` bytes of an old emulator through its map,
+// as far as the file goes: for a file whose content does not name its emulator,
+// once the user has said which it is.
+StateMemory classicStateMemory(ClassicFormat format, qsizetype fileSize);
 
 // A cheat to apply once: its name, for the user, and its writes in order.
 struct CheatToApply {

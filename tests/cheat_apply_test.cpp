@@ -281,6 +281,14 @@ private slots:
         QCOMPARE(quint8(applied.data[29 + 0xFF]), quint8(1));
         QCOMPARE(applied.refused.front().reason,
                  QString("0100 lies outside the work RAM this NESten state holds (256 bytes)"));
+
+        // Files that do not name their emulator, once the user has: a Nesticle file
+        // holds both memories; REW files hold the work RAM where the game's console puts it.
+        const StateMemory nesticle = classicStateMemory(ClassicFormat::Nesticle, 10240);
+        QCOMPARE(nesticle.memories.at(Memory::CartridgeRam), (MemorySpan{0, 0x2000}));
+        QCOMPARE(nesticle.memories.at(Memory::WorkRam), (MemorySpan{0x2000, 0x800}));
+        QCOMPARE(classicStateMemory(ClassicFormat::Rew, 0x10000).whyNone,
+                 QString("REW files keep the work RAM in more than one place, depending on the game"));
     }
 
     // A memory kept in swapped 16-bit words: a word lands high byte first in the
