@@ -12,8 +12,8 @@ namespace varnolith::formats {
 namespace {
 
 constexpr quint32 gearboyMagic = 0x28011983;
-// How far before the end of a state Gearboy's own program puts its larger header
-// (its version, size, time, the game's name and the emulator's, the picture's size).
+// How far before the end of a state Gearboy's own program may put its larger header
+// (the state's size, the time, the game's name, a picture's details).
 constexpr qsizetype gearboyHeaderReach = 512;
 // The size of snes9x2005's states as its x86-64 build writes them.
 constexpr qsizetype snes9x2005Size = 562192;
@@ -21,8 +21,8 @@ constexpr qsizetype snes9x2005Size = 562192;
 } // namespace
 
 // Mesen2 and Mesen-S: "MSS", the emulator's version (major << 16 | minor << 8 |
-// patch), the version of the file's layout (a small number), then a picture and
-// the state compressed with zlib.
+// patch), the version of the file's layout (a small number), then the console, a
+// picture, the game's name and the state, most often zlib-compressed.
 std::optional<CoreState> readMesen2(const QByteArray& data, QString* error)
 {
     const auto emulator = le32(data, 3);
