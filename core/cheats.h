@@ -20,7 +20,7 @@ QString whyNoCheatForm(Console console);
 //  - Nintendo "6010:FF" (CPU address, value), cartridge RAM at 6000-7FFF;
 //  - Game Boy "01FF84D3" (01, value, address low byte, high byte), work RAM at
 //    C000-DFFF only: a bank of the colour console above 1 cannot be named;
-//  - Game Boy Advance "02000224:FF" (address, value).
+//  - Game Boy Advance "32000224 00FF" (Code Breaker: 3, the address, 00, the value).
 struct WriteCode {
     QString code;
     QString whyNot; // empty when there is a code

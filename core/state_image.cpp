@@ -27,7 +27,7 @@ QString StateImage::description(ClassicFormat editorFormat) const
     }
     if (recognition_.classic)
         return QObject::tr("%1 state").arg(emulatorName(*recognition_.classic));
-    return QObject::tr("%1 layout").arg(emulatorName(editorFormat));
+    return QObject::tr("not recognised: read as a %1 state").arg(emulatorName(editorFormat));
 }
 
 QString StateImage::unusable(ClassicFormat editorFormat) const

@@ -24,7 +24,7 @@ public:
 
     // What the file was recognised as, for the user ("snes9x state in a RetroArch
     // file, compressed", "ZSNES state"); for a file of no known kind, the emulator
-    // whose positions apply ("ZSNES layout").
+    // whose positions apply ("not recognised: read as a ZSNES state").
     QString description(ClassicFormat editorFormat) const;
 
     // Why this file cannot be read or written by an editor whose positions are of

@@ -42,8 +42,10 @@ QString addressText(Console console, Location location)
     case Console::SuperNintendo: return hex(0x7E0000 + k, 6);
     case Console::Nintendo: return hex(location.memory == Memory::CartridgeRam ? 0x6000 + k : k, 4);
     case Console::GameBoy:
+        // Cartridge RAM banks take turns at A000.
         if (location.memory == Memory::CartridgeRam)
-            return hex(0xA000 + k, 4);
+            return k < 0x2000 ? hex(0xA000 + k, 4)
+                              : QObject::tr("%1 in bank %2").arg(hex(0xA000 + (k & 0x1FFF), 4)).arg(k >> 13);
         // Bank 0 at C000; banks from 1 on take turns at D000.
         if (k < 0x2000)
             return hex(0xC000 + k, 4);

@@ -32,7 +32,7 @@ struct Location {
 
 // The address of a location as the console's programs and cheat codes name it,
 // in upper-case hexadecimal: "7F0053", "005D", "6010", "D384" (Game Boy banks 0
-// and 1), "D384 in bank 2", "02000224", "FFFFB0".
+// and 1), "D384 in bank 2", "A010 in bank 1" (cartridge RAM), "02000224", "FFFFB0".
 QString addressText(Console console, Location location);
 
 }

@@ -15,6 +15,7 @@ std::optional<Peeled> readRastate(const QByteArray& bytes, QString* error);     
 std::optional<Peeled> readBst(const QByteArray& bytes, QString* error);         // bsnes v115's own .bst
 std::optional<Peeled> readFceuxFile(const QByteArray& bytes, QString* error);   // FCEUX's FCSX header and body
 std::optional<Peeled> readMgbaPicture(const QByteArray& bytes, QString* error); // mGBA's PNG with the state inside
+std::optional<Peeled> readBizHawk(const QByteArray& bytes, QString* error);     // BizHawk's ZIP archives, refused
 std::optional<Peeled> readUnsupported(const QByteArray& bytes, QString* error); // archives and the like, refused
 
 // Emulators' state data.
@@ -28,5 +29,11 @@ std::optional<CoreState> readMesen(const QByteArray& data, QString* error);
 std::optional<CoreState> readGambatte(const QByteArray& data, QString* error);
 std::optional<CoreState> readMgba(const QByteArray& data, QString* error);
 std::optional<CoreState> readMednafen(const QByteArray& data, QString* error);
+std::optional<CoreState> readGpsp(const QByteArray& data, QString* error);
+
+// States known by their marks but not read: each refuses what it recognises.
+std::optional<CoreState> readMesen2(const QByteArray& data, QString* error);
+std::optional<CoreState> readGearboy(const QByteArray& data, QString* error);
+std::optional<CoreState> readSnes9x2005(const QByteArray& data, QString* error); // by its size alone: last
 
 }

@@ -9,6 +9,7 @@ const std::vector<NamedReader<LayerReader>>& layerReaders()
 {
     using namespace formats;
     static const std::vector<NamedReader<LayerReader>> readers{
+        {readBizHawk, QStringLiteral("BizHawk state")},
         {readUnsupported, QString()},
         {readGzip, QStringLiteral("gzip")},
         {readRzip, QStringLiteral("RZIP")},
@@ -34,6 +35,12 @@ const std::vector<NamedReader<CoreReader>>& coreReaders()
         {readGambatte, QStringLiteral("Gambatte state")},
         {readMgba, QStringLiteral("mGBA state")},
         {readMednafen, QStringLiteral("Mednafen state")},
+        {readGpsp, QStringLiteral("gpSP state")},
+        // Known but not read: refused with their names. After every reader, so
+        // that none of their marks takes a state that a reader claims.
+        {readMesen2, QStringLiteral("Mesen2 state")},
+        {readGearboy, QStringLiteral("Gearboy state")},
+        {readSnes9x2005, QStringLiteral("snes9x2005 state")},
     };
     return readers;
 }

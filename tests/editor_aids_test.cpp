@@ -89,7 +89,8 @@ private slots:
         TempStateFile file(140000, "game.zst");
         QCOMPARE(fileLine(window.get()), QString());
         loadFile(window.get(), *prompter, file.path(), "Command1");
-        QVERIFY2(fileLine(window.get()).startsWith("game.zst \u2014 ZSNES layout \u2014 loaded "),
+        QVERIFY2(fileLine(window.get())
+                     .startsWith("game.zst \u2014 not recognised: read as a ZSNES state \u2014 loaded "),
                  qPrintable(fileLine(window.get())));
         QVERIFY(!fileLine(window.get()).contains("not saved"));
         control<QCheckBox>(window.get(), "Check13")->click();
