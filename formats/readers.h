@@ -26,5 +26,8 @@ std::optional<CoreState> readFceux(const QByteArray& data, QString* error);
 std::optional<CoreState> readGambatte(const QByteArray& data, QString* error);
 std::optional<CoreState> readMgba(const QByteArray& data, QString* error);
 std::optional<CoreState> readMednafen(const QByteArray& data, QString* error);
+std::optional<CoreState> readGenesisPlusGx(const QByteArray& data, QString* error);
+std::optional<CoreState> readPicoDrive(const QByteArray& data, QString* error);
+std::optional<CoreState> readBlastEm(const QByteArray& data, QString* error);
 
 }

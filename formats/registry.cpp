@@ -32,6 +32,9 @@ const std::vector<NamedReader<CoreReader>>& coreReaders()
         {readGambatte, QStringLiteral("Gambatte state")},
         {readMgba, QStringLiteral("mGBA state")},
         {readMednafen, QStringLiteral("Mednafen state")},
+        {readGenesisPlusGx, QStringLiteral("Genesis Plus GX state")},
+        {readPicoDrive, QStringLiteral("PicoDrive state")},
+        {readBlastEm, QStringLiteral("BlastEm state")},
     };
     return readers;
 }
