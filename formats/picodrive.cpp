@@ -50,7 +50,7 @@ std::optional<CoreState> readPicoDrive(const QByteArray& data, QString* error)
         return fail(error, QObject::tr("it was written by a PicoDrive build for a big-endian machine, which keeps "
                                        "the RAM in another byte order than Varnolith reads"));
     if (*version != picoVersion)
-        return fail(error, QObject::tr("it is of a PicoDrive state version that Varnolith does not know (%1)")
+        return fail(error, QObject::tr("it is of a PicoDrive state version that Varnolith does not know (0x%1)")
                                .arg(*version, 0, 16));
 
     Pieces chunks; // the RAM chunk by name, the others by their id

@@ -24,17 +24,16 @@ QByteArray gunzipped(const QByteArray& packed)
     z_stream stream{};
     if (inflateInit2(&stream, 16 + MAX_WBITS) != Z_OK)
         qFatal("zlib");
-    QByteArray out(64 * 1024 * 1024, '\0');
+    QByteArray out(4 * 1024 * 1024, '\0'); // more than any fixture's size
     stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.constData()));
     stream.avail_in = uInt(packed.size());
     stream.next_out = reinterpret_cast<Bytef*>(out.data());
     stream.avail_out = uInt(out.size());
     const int status = inflate(&stream, Z_FINISH);
-    out.resize(qsizetype(stream.total_out));
     inflateEnd(&stream);
     if (status != Z_STREAM_END)
         qFatal("a packed fixture is damaged");
-    return out;
+    return out.left(qsizetype(stream.total_out));
 }
 
 quint32 le32(const QByteArray& bytes, qsizetype at)
@@ -160,6 +159,9 @@ private slots:
         // color.md sets a colour: a little-endian build's colour words pass.
         row("gpgx-color.state", "Genesis Plus GX state", "Genesis Plus GX state", {0x10, 0x10000, true},
             {{0x0000, 0x11, 0x42}, {0x0001, 0x10, 0x42}});
+        // With the Z80 running, its bus held and its bank set, nothing moves.
+        row("gpgx-z80.state", "Genesis Plus GX state", "Genesis Plus GX state", {0x10, 0x10000, true},
+            {{0x0000, 0x11, 0x42}, {0x0001, 0x10, 0x42}, {0x0010, 0x21, 0x12}});
         const Peeks pico{{0x0000, 0x77, 0x42}, {0x0001, 0x76, 0x42}, {0x0010, 0x87, 0x12}, {0x0011, 0x86, 0x34},
                          {0x0100, 0x177, 0xA5}, {0x0101, 0x176, 0xA4}};
         row("picodrive-md.state", "PicoDrive state", "PicoDrive state", {0x76, 0x10000, true}, pico);
@@ -297,7 +299,7 @@ private slots:
         row("PicoDrive old header", withBytes(pico, 0, "PicoSMCD"), picodrive, "old PicoDrive");
         row("PicoDrive of a big-endian build", withBytes(pico, 8, QByteArray("\0\0\x01\x91", 4)), picodrive,
             "big-endian");
-        row("PicoDrive version 0x192", withBytes(pico, 8, "\x92"), picodrive, "does not know (192)");
+        row("PicoDrive version 0x192", withBytes(pico, 8, "\x92"), picodrive, "does not know (0x192)");
         row("PicoDrive header only", pico.left(10), picodrive, "cut short");
         row("PicoDrive cut in its RAM", pico.left(0x8000), picodrive, "chunk 2 is cut short");
         row("PicoDrive chunk longer than the file", withBytes(pico, 13, "\xff\xff\xff"), picodrive,
