@@ -6,7 +6,7 @@
 // byte the 68000 read at FF0000; a byte written anywhere else (the other byte of
 // the word, say) leaves the colour of 42.
 //
-//   varnolith-blastem-test CARTRIDGE STATE WORK_DIR
+//   real_core_blastem_test CARTRIDGE STATE WORK_DIR
 //
 // BlastEm runs in a virtual X server (Xvfb), its picture read from the server's
 // frame buffer file, with its own settings but for OpenGL (off: under Xvfb it fails
@@ -154,7 +154,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
     if (argc != 4) {
-        std::fprintf(stderr, "usage: varnolith-blastem-test CARTRIDGE STATE WORK_DIR\n");
+        std::fprintf(stderr, "usage: real_core_blastem_test CARTRIDGE STATE WORK_DIR\n");
         return 2;
     }
     const QString cartridge = QString::fromLocal8Bit(argv[1]);
@@ -205,8 +205,10 @@ int main(int argc, char** argv)
     if (!defaultSettings.open(QIODevice::ReadOnly) || !settings.open(QIODevice::WriteOnly))
         return failed(QStringLiteral("cannot write BlastEm's settings"));
     QString text = QString::fromUtf8(defaultSettings.readAll());
-    text.replace(QRegularExpression(QStringLiteral("(^\\s*gl\\s+)on\\b"), QRegularExpression::MultilineOption),
-                 QStringLiteral("\\1off"));
+    const QRegularExpression openGl(QStringLiteral("(^\\s*gl\\s+)on\\b"), QRegularExpression::MultilineOption);
+    if (!text.contains(openGl))
+        return failed(QStringLiteral("%1 does not turn OpenGL on as BlastEm 0.6.3's does").arg(defaults));
+    text.replace(openGl, QStringLiteral("\\1off"));
     settings.write(text.toUtf8());
     settings.close();
 
@@ -215,12 +217,16 @@ int main(int argc, char** argv)
     server.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                         QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-fbdir"), frameBuffers,
                         QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-    QString display;
+    QByteArray printed;
     QElapsedTimer clock;
     clock.start();
-    while (display.isEmpty() && clock.elapsed() < 10000 && server.waitForReadyRead(500))
-        display = QString::fromLatin1(server.readAllStandardOutput()).trimmed();
-    if (display.isEmpty()) {
+    server.waitForStarted();
+    while (!printed.contains('\n') && clock.elapsed() < 10000 && server.state() == QProcess::Running) {
+        server.waitForReadyRead(250);
+        printed += server.readAllStandardOutput();
+    }
+    const QString display = QString::fromLatin1(printed).trimmed();
+    if (!printed.contains('\n') || display.isEmpty()) {
         stop(server);
         return missing(QStringLiteral("Xvfb did not start: %1")
                            .arg(QString::fromLocal8Bit(server.readAllStandardError()).trimmed()));
