@@ -30,6 +30,9 @@ std::optional<CoreState> readGambatte(const QByteArray& data, QString* error);
 std::optional<CoreState> readMgba(const QByteArray& data, QString* error);
 std::optional<CoreState> readMednafen(const QByteArray& data, QString* error);
 std::optional<CoreState> readGpsp(const QByteArray& data, QString* error);
+std::optional<CoreState> readGenesisPlusGx(const QByteArray& data, QString* error);
+std::optional<CoreState> readPicoDrive(const QByteArray& data, QString* error);
+std::optional<CoreState> readBlastEm(const QByteArray& data, QString* error);
 
 // States known by their marks but not read: each refuses what it recognises.
 std::optional<CoreState> readMesen2(const QByteArray& data, QString* error);
