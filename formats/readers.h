@@ -25,6 +25,8 @@ std::optional<CoreState> readNestopia(const QByteArray& data, QString* error);
 std::optional<CoreState> readFceux(const QByteArray& data, QString* error);
 std::optional<CoreState> readGambatte(const QByteArray& data, QString* error);
 std::optional<CoreState> readMgba(const QByteArray& data, QString* error);
+std::optional<CoreState> readVbam(const QByteArray& data, QString* error);
+std::optional<CoreState> readSameBoy(const QByteArray& data, QString* error);
 std::optional<CoreState> readMednafen(const QByteArray& data, QString* error);
 
 }

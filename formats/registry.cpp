@@ -31,6 +31,8 @@ const std::vector<NamedReader<CoreReader>>& coreReaders()
         {readFceux, QStringLiteral("FCEUX state")},
         {readGambatte, QStringLiteral("Gambatte state")},
         {readMgba, QStringLiteral("mGBA state")},
+        {readVbam, QStringLiteral("VBA-M state")},
+        {readSameBoy, QStringLiteral("SameBoy state")},
         {readMednafen, QStringLiteral("Mednafen state")},
     };
     return readers;
