@@ -44,8 +44,14 @@ std::optional<CoreState> readSameBoy(const QByteArray& data, QString* error)
     qsizetype end = data.size();
     while (end > 0 && data[end - 1] == '\0')
         --end;
-    if (end < bessFooter || data.mid(end - 4, 4) != "BESS")
+    if (end < bessFooter || data.mid(end - 4, 4) != "BESS") {
+        // SameBoy's own sections start with "EMAS"; today's SameBoy ends every
+        // state with BESS blocks.
+        if (data.startsWith("EMAS"))
+            return fail(error, QObject::tr("it is a SameBoy state without the BESS blocks that end the states of "
+                                           "today's SameBoy: it is cut short, or of an older version"));
         return std::nullopt;
+    }
     const qsizetype footer = end - bessFooter;
     const qsizetype first = *le32(data, footer);
 
@@ -100,7 +106,8 @@ std::optional<CoreState> readSameBoy(const QByteArray& data, QString* error)
     if (!fits(work.offset, work.size, first) || !fits(cartridge.offset, cartridge.size, first))
         return fail(error, astray);
     if (cartridge.size > 0 && cartridge.offset < work.offset + work.size && work.offset < cartridge.offset + cartridge.size)
-        return fail(error, astray);
+        return fail(error, QObject::tr("its BESS blocks place the work RAM and the cartridge RAM over each other: it is "
+                                       "damaged"));
 
     CoreState state{QStringLiteral("SameBoy state"), Console::GameBoy, {{Memory::WorkRam, work}}};
     if (cartridge.size > 0)

@@ -80,14 +80,14 @@ bool gameBoyShaped(const QByteArray& data)
     return title(data, 4, vbamGameBoyTitle) && flag(data, 0x13) && flag(data, 0x17);
 }
 
-// Whether it starts as a Game Boy Advance state does: a title, a flag and a CPU
-// status register in one of the processor's modes.
+// Whether it starts as a Game Boy Advance state does: a title, a flag and, unless
+// it is cut short before it, a CPU status register in one of the processor's modes.
 bool advanceShaped(const QByteArray& data)
 {
     static const quint32 modes[] = {0x10, 0x11, 0x12, 0x13, 0x17, 0x1B, 0x1F};
     const auto cpsr = le32(data, vbamAdvanceCpsr);
-    return title(data, 4, 16) && flag(data, 0x14) && cpsr
-        && std::find(std::begin(modes), std::end(modes), *cpsr & 0x1F) != std::end(modes);
+    return title(data, 4, 16) && flag(data, 0x14)
+        && (!cpsr || std::find(std::begin(modes), std::end(modes), *cpsr & 0x1F) != std::end(modes));
 }
 
 std::optional<CoreState> readGameBoy(const QByteArray& data, QString* error)
@@ -103,24 +103,23 @@ std::optional<CoreState> readGameBoy(const QByteArray& data, QString* error)
 
     const qsizetype map = vbamMap + (*super ? vbamSuperData : 0);
     const qsizetype afterMap = map + vbamMapSize;
-    const qsizetype rest = data.size() - afterMap - (*colour ? vbamColourMemory : 0) - vbamGameBoyTail;
-    const auto ramSize = le32(data, afterMap);
-    if (rest < 0 || !ramSize)
-        return fail(error, QObject::tr("it is cut short"));
     // What lies between the map and the colour memory: nothing, or the cartridge
     // RAM after its size.
-    const bool cartridgeRam = rest > 0;
-    if (cartridgeRam
-        && (*ramSize == 0 || *ramSize > vbamLargestCartridgeRam || *ramSize % 0x200 || rest != 4 + qsizetype(*ramSize)))
+    const qsizetype rest = data.size() - afterMap - (*colour ? vbamColourMemory : 0) - vbamGameBoyTail;
+    const quint32 ramSize = rest > 0 ? *le32(data, afterMap) : 0;
+    if (rest < 0
+        || (rest > 0
+            && (ramSize == 0 || ramSize > vbamLargestCartridgeRam || ramSize % 0x200 || rest != 4 + qsizetype(ramSize))))
         return fail(error, QObject::tr("its parts do not add up to its size (a HuC3 or TAMA5 cartridge's data, or "
                                        "cheats, may come before them): where its memory lies is not known for sure"));
 
-    const qsizetype ramBlock = cartridgeRam ? 4 + qsizetype(*ramSize) : 0;
+    const bool cartridgeRam = rest > 0;
+    const qsizetype ramBlock = cartridgeRam ? 4 + qsizetype(ramSize) : 0;
     CoreState state{QStringLiteral("VBA-M state"), Console::GameBoy, {}};
     state.memories[Memory::WorkRam] = *colour ? MemorySpan{afterMap + ramBlock + 0x4000, 0x8000}
                                               : MemorySpan{map + 0x4000, 0x2000};
     if (cartridgeRam)
-        state.memories[Memory::CartridgeRam] = {afterMap + 4, qsizetype(*ramSize)};
+        state.memories[Memory::CartridgeRam] = {afterMap + 4, qsizetype(ramSize)};
     return state;
 }
 
