@@ -141,11 +141,13 @@ std::optional<CoreState> readMgba(const QByteArray& data, QString* error)
     if (!extra)
         return std::nullopt;
     if (advance)
-        return CoreState{QStringLiteral("mGBA state"), Console::GameBoyAdvance, {{Memory::WorkRam, {0x21000, 0x40000}}}};
+        return CoreState{
+            QStringLiteral("mGBA state"), Console::GameBoyAdvance, {{Memory::WorkRam, {0x21000, 0x40000}}}};
 
     const quint8 model = quint8(data[mgbaGameBoyModel]);
     if (!mgbaModelKnown(model))
-        return fail(error, QObject::tr("its Game Boy model (%1) is not one Varnolith knows").arg(model, 2, 16, QChar(u'0')));
+        return fail(error, QObject::tr("its Game Boy model (%1) is not one Varnolith knows")
+                               .arg(model, 2, 16, QChar(u'0')));
     CoreState state{QStringLiteral("mGBA state"),
                     Console::GameBoy,
                     {{Memory::WorkRam, {mgbaGameBoyWorkRam, mgbaColour(model) ? 0x8000 : 0x2000}}}};

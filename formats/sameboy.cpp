@@ -102,12 +102,13 @@ std::optional<CoreState> readSameBoy(const QByteArray& data, QString* error)
     if (work.size != (model == 'C' ? 0x8000 : 0x2000))
         return fail(error, QObject::tr("its work RAM has an unexpected size for its console model"));
     // Both lie in SameBoy's own sections, before the blocks, and apart.
-    const QString astray = QObject::tr("its BESS blocks place the console's memory outside its own data: it is damaged");
     if (!fits(work.offset, work.size, first) || !fits(cartridge.offset, cartridge.size, first))
-        return fail(error, astray);
-    if (cartridge.size > 0 && cartridge.offset < work.offset + work.size && work.offset < cartridge.offset + cartridge.size)
-        return fail(error, QObject::tr("its BESS blocks place the work RAM and the cartridge RAM over each other: it is "
-                                       "damaged"));
+        return fail(error,
+                    QObject::tr("its BESS blocks place the console's memory outside its own data: it is damaged"));
+    if (cartridge.size > 0 && cartridge.offset < work.offset + work.size
+        && work.offset < cartridge.offset + cartridge.size)
+        return fail(error, QObject::tr("its BESS blocks place the work RAM and the cartridge RAM over each other: "
+                                       "it is damaged"));
 
     CoreState state{QStringLiteral("SameBoy state"), Console::GameBoy, {{Memory::WorkRam, work}}};
     if (cartridge.size > 0)

@@ -107,11 +107,12 @@ std::optional<CoreState> readGameBoy(const QByteArray& data, QString* error)
     // RAM after its size.
     const qsizetype rest = data.size() - afterMap - (*colour ? vbamColourMemory : 0) - vbamGameBoyTail;
     const quint32 ramSize = rest > 0 ? *le32(data, afterMap) : 0;
-    if (rest < 0
-        || (rest > 0
-            && (ramSize == 0 || ramSize > vbamLargestCartridgeRam || ramSize % 0x200 || rest != 4 + qsizetype(ramSize))))
-        return fail(error, QObject::tr("its parts do not add up to its size (a HuC3 or TAMA5 cartridge's data, or "
-                                       "cheats, may come before them): where its memory lies is not known for sure"));
+    const bool ramFits = ramSize > 0 && ramSize <= vbamLargestCartridgeRam && ramSize % 0x200 == 0
+        && rest == 4 + qsizetype(ramSize);
+    if (rest < 0 || (rest > 0 && !ramFits))
+        return fail(error, QObject::tr("its parts do not add up to its size (it may hold a HuC3 or TAMA5 cartridge's "
+                                       "data, or cheats, which it does not name): where its memory lies is not known "
+                                       "for sure"));
 
     const bool cartridgeRam = rest > 0;
     const qsizetype ramBlock = cartridgeRam ? 4 + qsizetype(ramSize) : 0;

@@ -100,7 +100,8 @@ std::optional<std::pair<QByteArray, QByteArray>> insideRetroArch(const QByteArra
     qsizetype at = 20;
     while (rastate.size() < total && at + 4 <= file.size()) {
         const qsizetype length = le32At(file, at);
-        const QByteArray chunk = zlibUnpacked(file.mid(at + 4, length), std::min<qsizetype>(rzipChunk, total - rastate.size()));
+        const qsizetype size = std::min<qsizetype>(rzipChunk, total - rastate.size());
+        const QByteArray chunk = zlibUnpacked(file.mid(at + 4, length), size);
         if (chunk.isEmpty())
             return std::nullopt;
         rastate += chunk;
@@ -192,7 +193,10 @@ QString memoriesText(const std::map<Memory, MemorySpan>& memories)
 {
     QStringList parts;
     for (const auto& [memory, span] : memories)
-        parts << QStringLiteral("%1 0x%2 at 0x%3").arg(memoryName(memory)).arg(span.size, 0, 16).arg(span.offset, 0, 16);
+        parts << QStringLiteral("%1 0x%2 at 0x%3")
+                     .arg(memoryName(memory))
+                     .arg(span.size, 0, 16)
+                     .arg(span.offset, 0, 16);
     return parts.join(", ");
 }
 
@@ -226,7 +230,8 @@ private slots:
                            work(0x1000, 0x5400, "b1 b1"), cartridge(0, 0x11830, "29 29 ff")};
         row("mgba-gb.state", gb, "mGBA state", "mGBA state",
             "work RAM 0x2000 at 0x4400, cartridge RAM 0x20000 at 0x11830", mgbaGb);
-        row("mgba-gb.state in RetroArch", gb, "RZIP / RASTATE / mGBA state", "mGBA state in a RetroArch file, compressed",
+        row("mgba-gb.state in RetroArch", gb, "RZIP / RASTATE / mGBA state",
+            "mGBA state in a RetroArch file, compressed",
             "work RAM 0x2000 at 0x4400, cartridge RAM 0x20000 at 0x11830", mgbaGb);
         row("mgba-gbc.state", gb, "mGBA state", "mGBA state",
             "work RAM 0x8000 at 0x4400, cartridge RAM 0x20000 at 0x11830",
@@ -263,7 +268,8 @@ private slots:
         row("sameboy-gb.state", gb, "SameBoy state", "SameBoy state",
             "work RAM 0x2000 at 0xa47c, cartridge RAM 0x2000 at 0x847c", sameBoyGb);
         row("retroarch-1.14-sameboy-gb.state", gb, "RZIP / RASTATE / SameBoy state",
-            "SameBoy state in a RetroArch file, compressed", "work RAM 0x2000 at 0xa47c, cartridge RAM 0x2000 at 0x847c",
+            "SameBoy state in a RetroArch file, compressed",
+            "work RAM 0x2000 at 0xa47c, cartridge RAM 0x2000 at 0x847c",
             {work(0, 0xA47C, "42 42"), cartridge(0, 0x847C, "29 29")});
         row("sameboy-gb with a gap before the footer", gb, "SameBoy state", "SameBoy state",
             "work RAM 0x2000 at 0xa47c, cartridge RAM 0x2000 at 0x847c", sameBoyGb);
@@ -277,7 +283,8 @@ private slots:
         row("gambatte-2026-gb.state", gb, "Gambatte state", "Gambatte state",
             "work RAM 0x2000 at 0x68f0, cartridge RAM 0x2000 at 0x81b", gambatte);
         row("gambatte-2026-gb.state in RetroArch", gb, "RZIP / RASTATE / Gambatte state",
-            "Gambatte state in a RetroArch file, compressed", "work RAM 0x2000 at 0x68f0, cartridge RAM 0x2000 at 0x81b",
+            "Gambatte state in a RetroArch file, compressed",
+            "work RAM 0x2000 at 0x68f0, cartridge RAM 0x2000 at 0x81b",
             gambatte);
     }
     void recognisesEveryFile()
@@ -422,14 +429,16 @@ private slots:
         const auto add = [](const char* tag, const QByteArray& bytes, const char* found, const char* reason) {
             QTest::newRow(tag) << bytes << QString(found) << QString(reason);
         };
-        add("mGBA Game Boy layout 4", withBytes(mgba, 0, "\x04"), "mGBA state", "newer than Varnolith knows (version 4)");
+        add("mGBA Game Boy layout 4", withBytes(mgba, 0, "\x04"), "mGBA state",
+            "newer than Varnolith knows (version 4)");
         add("mGBA model 10", withBytes(mgba, 8, "\x10"), "mGBA state", "model (10)");
         add("mGBA save data beyond the end", withLe32(mgba, 0x11804, 0x30000), "mGBA state", "extra data is cut short");
         add("mGBA save data twice", withLe32(mgba, 0x11810, 2), "mGBA state", "save data twice");
         add("mGBA save data over its list", withLe32(mgba, 0x11808, 0x11800), "mGBA state", "overlaps");
 
         const QByteArray vbam = file("vbam-gb.state");
-        add("VBA-M Game Boy version 11", withLe32(vbam, 0, 11), "VBA-M state", "version 11; Varnolith reads version 12");
+        add("VBA-M Game Boy version 11", withLe32(vbam, 0, 11), "VBA-M state",
+            "version 11; Varnolith reads version 12");
         add("VBA-M colour mode 2", withLe32(vbam, 0x94, 2), "VBA-M state", "model fields");
         add("VBA-M end mark missing", withLe32(vbam, vbam.size() - 4, 0), "VBA-M state", "does not end");
         add("VBA-M cartridge RAM size wrong", withLe32(vbam, 0x8378, 0x4000), "VBA-M state", "do not add up");
@@ -490,7 +499,8 @@ private slots:
                                  "mesen-nes.state", "picodrive-md.state", "snes9x2005-x86_64.state",
                                  "snes9x2010.state", "gambatte-2026-gb.state"})
             QTest::newRow(name) << fixture(name);
-        for (const char* name : {"gambatte-libretro-cgb.state", "mgba-libretro-gba.state", "nestopia-libretro-nes.state"})
+        for (const char* name :
+             {"gambatte-libretro-cgb.state", "mgba-libretro-gba.state", "nestopia-libretro-nes.state"})
             QTest::newRow(name) << readFixture(QStringLiteral("other/") + name);
         QByteArray noise(0x40000, '\0');
         for (qsizetype i = 0; i < noise.size(); ++i)
