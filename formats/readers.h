@@ -28,6 +28,8 @@ std::optional<CoreState> readFceumm(const QByteArray& data, QString* error);
 std::optional<CoreState> readMesen(const QByteArray& data, QString* error);
 std::optional<CoreState> readGambatte(const QByteArray& data, QString* error);
 std::optional<CoreState> readMgba(const QByteArray& data, QString* error);
+std::optional<CoreState> readVbam(const QByteArray& data, QString* error);
+std::optional<CoreState> readSameBoy(const QByteArray& data, QString* error);
 std::optional<CoreState> readMednafen(const QByteArray& data, QString* error);
 std::optional<CoreState> readGpsp(const QByteArray& data, QString* error);
 std::optional<CoreState> readGenesisPlusGx(const QByteArray& data, QString* error);

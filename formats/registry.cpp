@@ -34,6 +34,8 @@ const std::vector<NamedReader<CoreReader>>& coreReaders()
         {readMesen, QStringLiteral("Mesen state")},
         {readGambatte, QStringLiteral("Gambatte state")},
         {readMgba, QStringLiteral("mGBA state")},
+        {readVbam, QStringLiteral("VBA-M state")},
+        {readSameBoy, QStringLiteral("SameBoy state")},
         {readMednafen, QStringLiteral("Mednafen state")},
         {readGpsp, QStringLiteral("gpSP state")},
         {readGenesisPlusGx, QStringLiteral("Genesis Plus GX state")},
