@@ -105,8 +105,7 @@ std::optional<QByteArray> StateImage::fileWith(const QByteArray& data, QString* 
     }
     for (const auto& [memory, span] : state.core.memories) {
         const auto other = again.state->core.memories.find(memory);
-        if (other == again.state->core.memories.end() || other->second.offset != span.offset
-            || other->second.size != span.size) {
+        if (other == again.state->core.memories.end() || other->second != span) {
             *error = QObject::tr("the file made for it does not hold the console's memory in the same place");
             return std::nullopt;
         }

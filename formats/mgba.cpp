@@ -14,12 +14,78 @@ namespace {
 
 // ---- mGBA ------------------------------------------------------------------
 //
-// GBASerializedState: 0x61000 bytes starting with 0x01000000 plus the version of
-// the layout, the game's title and code at 0x10; EWRAM at 0x21000. Other data
-// (the save data, the clock) may follow, listed right after it.
+// The state of a Game Boy Advance game (GBASerializedState): 0x61000 bytes starting
+// with 0x01000000 plus the version of the layout, the game's title and code at
+// 0x10; EWRAM at 0x21000.
+//
+// The state of a Game Boy or Game Boy Color game (GBSerializedState): 0x11800 bytes
+// starting with 0x00400000 plus the version, the cartridge's CRC-32 at 4, the
+// console model at 8, the cartridge header's title at 0x10 (its last byte is the
+// header's colour flag); work RAM at 0x4400: all eight 4 KiB banks of the colour
+// console one after the other (C000 is bank 0, bank n of D000 lies n × 0x1000 on),
+// the same on the first Game Boy, whose D000 is bank 1.
+//
+// Other data (the save data, the clock) may follow either, listed right after it.
 
 constexpr qsizetype mgbaStateSize = 0x61000;
 constexpr quint32 mgbaLatestVersion = 7;
+constexpr qsizetype mgbaGameBoyStateSize = 0x11800;
+constexpr quint32 mgbaGameBoyLatestVersion = 3;
+constexpr qsizetype mgbaGameBoyModel = 8;
+constexpr qsizetype mgbaGameBoyWorkRam = 0x4400;
+constexpr quint32 mgbaSaveData = 2; // the tag of the save data: the cartridge RAM
+
+// The console models a Game Boy state names: the first Game Boy (0x00), the Super
+// Game Boy (0x20), the Game Boy Pocket (0x40), the Super Game Boy 2 (0x60) hold
+// 8 KiB of work RAM; the Game Boy Color (0x80), its Super Game Boy form (0xA0) and
+// the Game Boy Advance (0xC0) the colour console's 32 KiB.
+bool mgbaColour(quint8 model)
+{
+    return model & 0x80;
+}
+bool mgbaModelKnown(quint8 model)
+{
+    return model % 0x20 == 0 && model <= 0xC0;
+}
+
+// Whether the bytes from `at` to `end` are printable characters and zero bytes, as
+// a title copied from a cartridge's header is.
+bool printable(const QByteArray& data, qsizetype at, qsizetype end)
+{
+    for (; at < end; ++at)
+        if (data[at] != '\0' && (data[at] < 0x20 || data[at] > 0x7e))
+            return false;
+    return true;
+}
+
+// What follows a state of `stateSize` bytes: a list of what else is kept (a tag, a
+// length and where it lies, from the start of the data), ended by tag 0, then those
+// things. Every entry lies after the list. Nothing, with `error` set, when it does
+// not hold together.
+std::optional<std::vector<std::pair<quint32, MemorySpan>>> mgbaExtraData(const QByteArray& data,
+                                                                          qsizetype stateSize, QString* error)
+{
+    std::vector<std::pair<quint32, MemorySpan>> entries;
+    if (data.size() == stateSize)
+        return entries;
+    qsizetype at = stateSize;
+    for (;; at += 16) {
+        const auto tag = le32(data, at);
+        const auto size = le32(data, at + 4);
+        const auto offset = le64(data, at + 8);
+        if (!offset)
+            return fail(error, QObject::tr("its extra data is cut short"));
+        if (*tag == 0)
+            break;
+        if (*offset > quint64(data.size()) || !fits(qsizetype(*offset), *size, data.size()))
+            return fail(error, QObject::tr("its extra data is cut short"));
+        entries.push_back({*tag, {qsizetype(*offset), qsizetype(*size)}});
+    }
+    for (const auto& entry : entries)
+        if (entry.second.offset < at + 16)
+            return fail(error, QObject::tr("its extra data overlaps the list of it"));
+    return entries;
+}
 
 // The PNG picture of mGBA's own slots: the state, zlib-compressed, is the data of
 // its chunk "gbAs"; every other chunk is kept as it is.
@@ -55,33 +121,48 @@ private:
 std::optional<CoreState> readMgba(const QByteArray& data, QString* error)
 {
     const auto magic = le32(data, 0);
-    if (!magic || *magic >> 8 != 0x010000 || data.size() < 0x20)
+    if (!magic || data.size() < 0x20)
         return std::nullopt;
-    // The game's title and code, copied from the cartridge's header: printable
+    const bool advance = *magic >> 8 == 0x010000;
+    if (!advance && *magic >> 8 != 0x004000)
+        return std::nullopt;
+    // The game's title (and code), copied from the cartridge's header: printable
     // characters and zero bytes. Four bytes alone are too few to claim the data by.
-    for (qsizetype at = 0x10; at < 0x20; ++at)
-        if (data[at] != '\0' && (data[at] < 0x20 || data[at] > 0x7e))
-            return std::nullopt;
-    if ((*magic & 0xFF) > mgbaLatestVersion)
+    if (!printable(data, 0x10, advance ? 0x20 : 0x1F))
+        return std::nullopt;
+    const quint32 version = *magic & 0xFF;
+    if (version > (advance ? mgbaLatestVersion : mgbaGameBoyLatestVersion))
         return fail(error, QObject::tr("it is of an mGBA state layout newer than Varnolith knows (version %1)")
-                               .arg(*magic & 0xFF));
-    if (data.size() < mgbaStateSize)
+                               .arg(version));
+    const qsizetype stateSize = advance ? mgbaStateSize : mgbaGameBoyStateSize;
+    if (data.size() < stateSize)
         return fail(error, QObject::tr("it is cut short"));
-    // What follows the state: a list of what else is kept (a tag, a length and
-    // where it lies, from the start of the data), ended by tag 0, then those things.
-    if (data.size() > mgbaStateSize)
-        for (qsizetype at = mgbaStateSize;; at += 16) {
-            const auto tag = le32(data, at);
-            const auto size = le32(data, at + 4);
-            const auto offset = le64(data, at + 8);
-            if (!offset)
-                return fail(error, QObject::tr("its extra data is cut short"));
-            if (*tag == 0)
-                break;
-            if (*offset > quint64(data.size()) || !fits(qsizetype(*offset), *size, data.size()))
-                return fail(error, QObject::tr("its extra data is cut short"));
-        }
-    return CoreState{QStringLiteral("mGBA state"), Console::GameBoyAdvance, {{Memory::WorkRam, {0x21000, 0x40000}}}};
+    const auto extra = mgbaExtraData(data, stateSize, error);
+    if (!extra)
+        return std::nullopt;
+    if (advance)
+        return CoreState{
+            QStringLiteral("mGBA state"), Console::GameBoyAdvance, {{Memory::WorkRam, {0x21000, 0x40000}}}};
+
+    const quint8 model = quint8(data[mgbaGameBoyModel]);
+    if (!mgbaModelKnown(model))
+        return fail(error, QObject::tr("its Game Boy model (%1) is not one Varnolith knows")
+                               .arg(model, 2, 16, QChar(u'0')));
+    CoreState state{QStringLiteral("mGBA state"),
+                    Console::GameBoy,
+                    {{Memory::WorkRam, {mgbaGameBoyWorkRam, mgbaColour(model) ? 0x8000 : 0x2000}}}};
+    // The save data is the emulator's buffer for the cartridge's battery RAM: the
+    // RAM from its start, then what the buffer holds beyond it (the libretro core's
+    // buffer is 128 KiB, whatever the cartridge holds). The state does not say how
+    // much of it the cartridge has, so all of it is given.
+    for (const auto& [tag, span] : *extra) {
+        if (tag != mgbaSaveData || span.size == 0)
+            continue;
+        if (state.memories.count(Memory::CartridgeRam))
+            return fail(error, QObject::tr("it holds its save data twice"));
+        state.memories[Memory::CartridgeRam] = span;
+    }
+    return state;
 }
 
 std::optional<Peeled> readMgbaPicture(const QByteArray& bytes, QString* error)

@@ -28,8 +28,13 @@ std::optional<CoreState> readFceumm(const QByteArray& data, QString* error);
 std::optional<CoreState> readMesen(const QByteArray& data, QString* error);
 std::optional<CoreState> readGambatte(const QByteArray& data, QString* error);
 std::optional<CoreState> readMgba(const QByteArray& data, QString* error);
+std::optional<CoreState> readVbam(const QByteArray& data, QString* error);
+std::optional<CoreState> readSameBoy(const QByteArray& data, QString* error);
 std::optional<CoreState> readMednafen(const QByteArray& data, QString* error);
 std::optional<CoreState> readGpsp(const QByteArray& data, QString* error);
+std::optional<CoreState> readGenesisPlusGx(const QByteArray& data, QString* error);
+std::optional<CoreState> readPicoDrive(const QByteArray& data, QString* error);
+std::optional<CoreState> readBlastEm(const QByteArray& data, QString* error);
 
 // States known by their marks but not read: each refuses what it recognises.
 std::optional<CoreState> readMesen2(const QByteArray& data, QString* error);

@@ -34,8 +34,13 @@ const std::vector<NamedReader<CoreReader>>& coreReaders()
         {readMesen, QStringLiteral("Mesen state")},
         {readGambatte, QStringLiteral("Gambatte state")},
         {readMgba, QStringLiteral("mGBA state")},
+        {readVbam, QStringLiteral("VBA-M state")},
+        {readSameBoy, QStringLiteral("SameBoy state")},
         {readMednafen, QStringLiteral("Mednafen state")},
         {readGpsp, QStringLiteral("gpSP state")},
+        {readGenesisPlusGx, QStringLiteral("Genesis Plus GX state")},
+        {readPicoDrive, QStringLiteral("PicoDrive state")},
+        {readBlastEm, QStringLiteral("BlastEm state")},
         // Known but not read: refused with their names. After every reader, so
         // that none of their marks takes a state that a reader claims.
         {readMesen2, QStringLiteral("Mesen2 state")},
