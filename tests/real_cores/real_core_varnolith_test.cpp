@@ -132,8 +132,9 @@ struct Setup {
 
 const QString cc65Missing = QStringLiteral("cc65 (ca65, ld65) was not found when the build was configured");
 
-// The options each console's cartridges test, one editor each (and the cartridge
-// RAM where an editor writes it: Final Fantasy's gold lies at $601C-$601E).
+// The options tested on each console's cartridges: one tick box of an editor each,
+// and on the Nintendo one in cartridge RAM too (Final Fantasy's gold lies at
+// $601C-$601E of the cartridge's 8 KiB of battery RAM).
 std::vector<Trip> superNintendoTrips(const QString& rom)
 {
     return {{rom, "ct", "Command1", "Check13", "Command2", Memory::WorkRam, 0x10053, {0xFF}}}; // Max Cats, 7F0053
@@ -153,7 +154,8 @@ std::vector<Trip> gameBoyTrips(const QStringList& dmgOptions = {})
 {
     const QString gb = prebuiltRoms + QStringLiteral("/gb/");
     std::vector<Trip> trips{
-        {gb + "testc.gbc", "rmx", "load", "Check11", "save", Memory::WorkRam, 0x1384, {0x20}}, // Max Energy Bar
+        // Max Energy Bar, D384 in bank 1; ReFill Energy, DFA3.
+        {gb + "testc.gbc", "rmx", "load", "Check11", "save", Memory::WorkRam, 0x1384, {0x20}},
         {gb + "test.gb", "mm1gb", "Command1", "Check2", "Command2", Memory::WorkRam, 0x1FA3, {0x63}}};
     if (!dmgOptions.isEmpty()) {
         trips.push_back(trips.back());
@@ -164,6 +166,7 @@ std::vector<Trip> gameBoyTrips(const QStringList& dmgOptions = {})
 
 std::vector<Trip> gameBoyAdvanceTrips()
 {
+    // Max Attack Slot, 02000224.
     return {{prebuiltRoms + "/gba/test.gba", "exe", "load", "Check3", "save", Memory::WorkRam, 0x224, {0x04}}};
 }
 
