@@ -427,7 +427,7 @@ QString recognised(const Recognition& r)
 {
     switch (r.kind) {
     case Recognition::Kind::Classic: return QStringLiteral("taken for a classic emulator's file");
-    case Recognition::Kind::Today: return QStringLiteral("read as a %1").arg(r.state->description());
+    case Recognition::Kind::Today: return QStringLiteral("recognised: %1").arg(r.state->description());
     case Recognition::Kind::Refused: break;
     }
     return QStringLiteral("refused (%1): %2").arg(r.found, r.reason);
