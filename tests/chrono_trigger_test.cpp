@@ -186,7 +186,7 @@ private slots:
         // The window's own file type, then the states of today's emulators, then all files.
         QCOMPARE(prompter.dialogs.back().filter,
                  QString("ZSNES Files (*zs?)|*zs?|States of today's emulators|*.00[0-9];*.frz;*.state;*.state[1-9];"
-                         "*.state.auto;*.bst|All files (*)|*"));
+                         "*.state.auto;*.st[0-9];*.bst|All files (*)|*"));
         invoke(window.get(), "Command2"); // a cancelled first Load leaves nothing to save
         QCOMPARE(textOf(window.get(), "Label1"), QString());
         QVERIFY(refused(prompter));

@@ -28,6 +28,13 @@ struct Byte {
 };
 using Bytes = std::vector<Byte>;
 
+// Bytes at offsets of the emulator's data (the file inside its containers).
+struct At {
+    qsizetype offset;
+    quint8 value;
+};
+using Ats = std::vector<At>;
+
 // A state file alone in a folder of its own, as a player keeps one.
 class StateCopy {
 public:
@@ -96,6 +103,7 @@ QString warnings(const ScriptedPrompter& prompter)
 
 Q_DECLARE_METATYPE(Bytes)
 Q_DECLARE_METATYPE(Byte)
+Q_DECLARE_METATYPE(Ats)
 
 class TodayStatesTest : public QObject {
     Q_OBJECT
@@ -244,6 +252,122 @@ private slots:
         QCOMPARE(file.others(), QStringList{QFileInfo(backups.front().path).fileName()});
     }
 
+    // The states of the cores today's frontends run by default: an option saved
+    // through its editor changes exactly its bytes at the offsets measured in
+    // each emulator's own files, and nothing else of the file; a name that an
+    // old emulator would give its files changes nothing of that.
+    void savesIntoTheDefaultCores_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<Ats>("writes");
+        const auto row = [](const char* key, const char* box, const char* option, const char* fixture,
+                            const char* name, const char* format, const Ats& writes) {
+            const QString file = QStringLiteral("more/") + fixture;
+            QTest::addRow("%s %s into %s", key, option, qPrintable(shown(file, name)))
+                << QString(key) << QString(box) << file << QString(name) << QString(format) << writes;
+        };
+        const auto own = [&](const char* key, const char* box, const char* option, const char* fixture,
+                             const char* format, const Ats& writes) {
+            row(key, box, option, fixture, fixture, format, writes);
+        };
+
+        // Sonic 1-3's Max Emeralds: FFFFB0 = 07. Genesis Plus GX and PicoDrive keep
+        // the 68000's RAM in swapped words (FFFFB0 at the odd byte), BlastEm as it is.
+        own("son13", "Check2", "Max Emeralds", "gpgx-md.state", "Genesis Plus GX state", {{0xFFC1, 7}});
+        own("son13", "Check2", "Max Emeralds", "retroarch-1.14-gpgx-md.state",
+            "Genesis Plus GX state in a RetroArch file, compressed", {{0xFFC1, 7}});
+        own("son13", "Check2", "Max Emeralds", "picodrive-md.state", "PicoDrive state", {{0x76 + 0xFFB1, 7}});
+        own("son13", "Check2", "Max Emeralds", "blastem-native-color.state", "BlastEm state",
+            {{0x1090A + 0xFFB0, 7}});
+        row("son13", "Check2", "Max Emeralds", "gpgx-md.state", "game.gs0", "Genesis Plus GX state", {{0xFFC1, 7}});
+
+        // MegaMan 1's All Weapons: $005D = FF; Final Fantasy 1's gold: $601C-$601E.
+        own("mm1", "Check1", "All Weapons", "fceumm-nes.state", "FCEUmm state", {{0x5D + 0x5D, 0xFF}});
+        own("mm1", "Check1", "All Weapons", "mesen-nes.state", "Mesen state", {{0x6C4 + 0x5D, 0xFF}});
+        row("mm1", "Check1", "All Weapons", "fceumm-nes.state", "game.st0", "FCEUmm state", {{0x5D + 0x5D, 0xFF}});
+        row("mm1", "Check1", "All Weapons", "mesen-nes.state", "game.ss1", "Mesen state", {{0x6C4 + 0x5D, 0xFF}});
+        const Ats gold{{0x1C, 63}, {0x1D, 66}, {0x1E, 15}};
+        const auto at = [](qsizetype base, Ats writes) {
+            for (At& w : writes)
+                w.offset += base;
+            return writes;
+        };
+        own("ff1", "Check6", "999999 Gold", "fceumm-nes.state", "FCEUmm state", at(0x15AE, gold));
+        own("ff1", "Check6", "999999 Gold", "mesen-nes.state", "Mesen state", at(0x1172, gold));
+        own("ff1", "Check6", "999999 Gold", "mesen-nes-mmc1.state", "Mesen state", at(0x1172, gold));
+        own("ff1", "Check6", "999999 Gold", "mednafen-nes-mmc1.mca", "Mednafen state, compressed",
+            at(0x17C7, gold));
+
+        // MegaMan Xtreme's Max Energy Bar: D384 of bank 1 = 20 (32), in work RAM
+        // kept bank after bank from C000 on; the Game Boy MegaMan 1's All Weapons:
+        // DFA1 and DFA2 = FF.
+        const auto bar = [](qsizetype c000) { return Ats{{c000 + 0x1384, 0x20}}; };
+        const auto weapons = [](qsizetype c000) { return Ats{{c000 + 0x1FA1, 0xFF}, {c000 + 0x1FA2, 0xFF}}; };
+        own("rmx", "Check11", "Max Energy Bar", "mgba-gbc.state", "mGBA state", bar(0x4400));
+        own("rmx", "Check11", "Max Energy Bar", "vbam-gbc.state", "VBA-M state", bar(0xE37C));
+        own("rmx", "Check11", "Max Energy Bar", "sameboy-gbc.state", "SameBoy state", bar(0xA47C));
+        own("rmx", "Check11", "Max Energy Bar", "mgba-gb.state", "mGBA state", bar(0x4400));
+        own("rmx", "Check11", "Max Energy Bar", "vbam-gb.state", "VBA-M state", bar(0x4378));
+        own("rmx", "Check11", "Max Energy Bar", "gambatte-2026-gb.state", "Gambatte state", bar(0x68F0));
+        own("rmx", "Check11", "Max Energy Bar", "retroarch-1.14-sameboy-gb.state",
+            "SameBoy state in a RetroArch file, compressed", bar(0xA47C));
+        row("rmx", "Check11", "Max Energy Bar", "mgba-gbc.state", "game.st0", "mGBA state", bar(0x4400));
+        row("mm1gb", "Check1", "All Weapons", "mgba-gb.state", "game.st0", "mGBA state", weapons(0x4400));
+        row("mm1gb", "Check1", "All Weapons", "vbam-gb.state", "game.gs0", "VBA-M state", weapons(0x4378));
+        own("mm1gb", "Check1", "All Weapons", "sameboy-gb.state", "SameBoy state", weapons(0xA47C));
+        own("mm1gb", "Check1", "All Weapons", "gambatte-2026-gb.state", "Gambatte state", weapons(0x68F0));
+
+        // Rockman EXE's Max Attack Slot: 02000224 = 04.
+        own("exe", "Check3", "Max Attack Slot", "vbam-gba.state", "VBA-M state", {{0x85DF + 0x224, 4}});
+        own("exe", "Check3", "Max Attack Slot", "gpsp-gba.state", "gpSP state", {{0x8530 + 0x224, 4}});
+        row("exe", "Check3", "Max Attack Slot", "gpsp-gba.state", "game.st0", "gpSP state", {{0x8530 + 0x224, 4}});
+
+        // Chrono Trigger's Max Cats: 7F0053 = FF.
+        own("ct", "Check13", "Max Cats", "snes9x2010.state", "snes9x state", {{0x10B89 + 0x10053, 0xFF}});
+    }
+    void savesIntoTheDefaultCores()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, box);
+        QFETCH(QString, fixture);
+        QFETCH(QString, name);
+        QFETCH(QString, format);
+        QFETCH(Ats, writes);
+
+        const QByteArray original = readFixture(fixture);
+        const auto before = unwrapState(original);
+        QVERIFY2(before, "the test's own reading cannot take the fixture's containers off");
+        QByteArray expected = before->data;
+        for (const At& w : writes) {
+            QVERIFY2(quint8(expected[w.offset]) != w.value, "the fixture already holds the option's value");
+            expected[w.offset] = char(w.value);
+        }
+
+        StateCopy file(original, name);
+        Editor editor(key);
+        EditorWindow* window = editor.window.get();
+        QSignalSpy saved(window, &EditorWindow::saved);
+        loadFile(window, *prompter, file.path(), editor.load);
+        QCOMPARE(prompter->takeMessages(), QStringList());
+        QCOMPARE(textOf(window, "fileLine").section(separator, 0, 1), name + separator + format);
+        tick(window, box);
+        invoke(window, editor.save);
+        QVERIFY2(warnings(*prompter).isEmpty(), qPrintable(warnings(*prompter)));
+        QCOMPARE(saved.count(), 1);
+
+        const auto after = unwrapState(file.bytes());
+        QVERIFY2(after, "the saved file's containers do not hold together");
+        QCOMPARE(after->layers, before->layers);
+        QVERIFY2(after->data == expected, qPrintable(firstDifference(after->data, expected)));
+        const std::vector<Backup> backups = backupsOf(file.path());
+        QCOMPARE(backups.size(), std::size_t(1));
+        QVERIFY(contentsOf(backups.front().path) == original);
+    }
+
     // A Load fills the value boxes from the state's memory; a Save right after it
     // (the boxes as loaded, nothing ticked) leaves the file byte for byte as it was
     // and makes no backup. Where the file holds the emulator's data as it is, the
@@ -334,6 +458,8 @@ private slots:
                 "dbz.state", {"Nestopia state", uncertainMap});
         row("mm6 Adapt Icon into Nestopia: off the map", "mm6", "Check10", nestopia, "mm6.state",
             {"Nestopia state", "\"Adapt Icon\": its position does not match this console's memory"});
+        row("ct into a snes9x2005 state: its layout depends on the machine", "ct", "Check13",
+            readFixture("more/snes9x2005-x86_64.state"), "ct.st0", {"snes9x2005", "depends on the machine"});
         row("ff1 gold into Mednafen without cartridge RAM", "ff1", "Check6", readFixture("other/mednafen-nes.mca"),
             "ff1.mca", {"Mednafen state, compressed", "\"999999 Gold\": this Mednafen state holds no cartridge RAM"});
     }

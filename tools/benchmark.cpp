@@ -169,6 +169,10 @@ int main(int argc, char* argv[])
         {"exe", "mGBA state, the largest fixture", "other/mgba-libretro-gba.state", {"Check7"}},
         {"exe", "Mednafen state (GBA), gzip", "other/mednafen-gba.mca", {"Check7"}},
         {"son13", "Mednafen state (Genesis), gzip", "other/mednafen-md.mca", {}},
+        {"son13", "Genesis Plus GX state (1 MB)", "more/gpgx-md.state", {}},
+        {"son13", "Genesis Plus GX, RetroArch RZIP file", "more/retroarch-1.14-gpgx-md.state", {}},
+        {"exe", "VBA-M state (GBA)", "more/vbam-gba.state", {"Check7"}},
+        {"exe", "gpSP state", "more/gpsp-gba.state", {"Check7"}},
     };
     for (const auto& other : others)
         if (const auto entry = catalogueEntry(QString::fromLatin1(other.key)))

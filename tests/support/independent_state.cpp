@@ -386,7 +386,7 @@ Span workRamOf(const QByteArray& data)
 
 } // namespace
 
-std::optional<IndependentState> decodeState(const QByteArray& file)
+std::optional<IndependentState> unwrapState(const QByteArray& file)
 {
     IndependentState state;
     state.data = file;
@@ -396,18 +396,25 @@ std::optional<IndependentState> decodeState(const QByteArray& file)
         if (damaged)
             return std::nullopt;
         if (!peeled)
-            break;
+            return state;
         state.layers << peeled->layer;
         const bool fceux = state.data.startsWith("FCSX");
         state.data = std::move(peeled->inner);
         if (fceux) // its inside starts as it does
-            break;
+            return state;
     }
-    const Span ram = workRamOf(state.data);
-    if (ram.at < 0 || !inside(state.data, ram.at, ram.size))
+}
+
+std::optional<IndependentState> decodeState(const QByteArray& file)
+{
+    std::optional<IndependentState> state = unwrapState(file);
+    if (!state)
         return std::nullopt;
-    state.workRam = ram.at;
-    state.workRamSize = ram.size;
+    const Span ram = workRamOf(state->data);
+    if (ram.at < 0 || !inside(state->data, ram.at, ram.size))
+        return std::nullopt;
+    state->workRam = ram.at;
+    state->workRamSize = ram.size;
     return state;
 }
 

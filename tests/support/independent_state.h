@@ -28,6 +28,10 @@ struct IndependentState {
     qsizetype workRamSize = 0;
 };
 
+// The containers taken off (as decodeState does) and the data inside them, whatever
+// it is (no work RAM looked for); nothing when a container does not hold together.
+std::optional<IndependentState> unwrapState(const QByteArray& file);
+
 // Nothing when the file is none of the kinds above, or its containers do not
 // hold together (a checksum, a length or a compressed stream that is wrong).
 std::optional<IndependentState> decodeState(const QByteArray& file);
