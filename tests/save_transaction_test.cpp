@@ -7,12 +7,14 @@
 #include "app/restore_backup.h"
 #include "core/backups.h"
 #include "core/editor_builder.h"
+#include "core/save_transaction.h"
 #include "core/state_file.h"
 #include "support/harness.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <csignal>
 #include <ctime>
 #include <sys/stat.h>
@@ -141,6 +143,55 @@ uid_t ownerOf(const QString& path)
     return st.st_uid;
 }
 
+// An earlier state of `contents`, told apart by its first byte.
+QByteArray earlier(const QByteArray& contents, int number)
+{
+    QByteArray bytes = contents;
+    bytes[0] = char('A' + number);
+    return bytes;
+}
+
+// A state file "g.state" in a folder of its own, with ten backups of earlier runs
+// (the next one made prunes one) and a new file a crashed Save left long ago;
+// with `linked`, a second name in another folder, so that the file can only be
+// changed where it is.
+struct Scene {
+    Scene(const QByteArray& contents, bool linked)
+        : path(dir.filePath("g.state"))
+    {
+        writeFile(path, contents);
+        for (int i = 0; i < keptBackups; ++i) {
+            const QString backup = QStringLiteral("%1.2026-12-13T10-00-%2Z.bak").arg(path).arg(i, 2, 10, QChar('0'));
+            writeFile(backup, earlier(contents, i));
+            setAge(backup, -86400 + i);
+        }
+        const QString left = dir.filePath(".g.state.varnolith-0123abcd");
+        writeFile(left, "left by a crash");
+        setAge(left, -3600);
+        if (linked && ::link(QFile::encodeName(path).constData(), QFile::encodeName(other.filePath("second")).constData()) != 0)
+            qFatal("cannot link %s", qPrintable(path));
+    }
+
+    QTemporaryDir dir;
+    QTemporaryDir other;
+    QString path;
+};
+
+// Makes 64 bytes in the middle of a state's data a pattern no compressor shrinks,
+// so that a compressed state grows (a state is never shortened in place).
+StateEdit scramble(const StateImage& image)
+{
+    QByteArray data = image.bytes();
+    quint32 x = 2463534242u;
+    for (qsizetype i = data.size() / 2; i < std::min(data.size(), data.size() / 2 + 64); ++i) {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        data[i] = char(x);
+    }
+    return StateEdit::changedTo(data);
+}
+
 } // namespace
 
 class SaveTransactionTest : public EditorTestCase {
@@ -168,6 +219,17 @@ private:
         prompter->files.push_back(path);
         restoreBackup(nullptr);
         setBackupChooser(nullptr);
+    }
+
+    // The Save (or Restore) of a scene's state, every question answered Yes.
+    SaveTransaction::Outcome change(const QString& path, const std::optional<QByteArray>& restoring)
+    {
+        prompter->answers = {true, true};
+        SaveTransaction save;
+        save.path = path;
+        save.edit = scramble;
+        save.restoring = restoring;
+        return save.run();
     }
 
     QString warnings()
@@ -265,6 +327,103 @@ private slots:
         invoke(window.get(), "Command2");
         QCOMPARE(file.bytes(), file.originalWith({{5, 55}}));
         QCOMPARE(prompter->takeMessages().last(), QString("File Saved!"));
+    }
+
+    // Killed right after any call of the system in a Save or a Restore, on the way
+    // of a new file and in the file itself, for an old emulator's file and a
+    // compressed state: the state file is the old one or the new one, whole, and
+    // every backup listed is whole.
+    void aKillAtAnyFileCallLeavesEveryFileWhole_data()
+    {
+        QTest::addColumn<QString>("fixture"); // empty: an old emulator's file
+        QTest::addColumn<bool>("inPlace");
+        QTest::addColumn<bool>("restoring");
+        const QString compressed = "snes/retroarch-1.14-snes9x.state";
+        QTest::newRow("old emulator's file, Save") << QString() << false << false;
+        QTest::newRow("old emulator's file, Save in place") << QString() << true << false;
+        QTest::newRow("compressed state, Save") << compressed << false << false;
+        QTest::newRow("compressed state, Save in place") << compressed << true << false;
+        QTest::newRow("old emulator's file, Restore") << QString() << false << true;
+        QTest::newRow("compressed state, Restore in place") << compressed << true << true;
+    }
+    void aKillAtAnyFileCallLeavesEveryFileWhole()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(bool, inPlace);
+        QFETCH(bool, restoring);
+        const QByteArray before = fixture.isEmpty() ? TempStateFile(4096).original() : readFixture(fixture);
+        const StateImage image(before);
+        QString error;
+        const std::optional<QByteArray> after = image.fileWith(*scramble(image).data, &error);
+        QVERIFY2(after, qPrintable(error));
+        QVERIFY(after->size() >= before.size());
+        QVERIFY(!fixture.isEmpty() || !image.isToday());
+        const std::optional<QByteArray> restored = restoring ? after : std::nullopt;
+        QList<QByteArray> wholeBackups{before};
+        for (int i = 0; i < keptBackups; ++i)
+            wholeBackups << earlier(before, i);
+
+        // The calls a Save makes, in order, as it makes them undisturbed.
+        std::vector<SaveStage> stages;
+        {
+            Scene scene(before, inPlace);
+            setSaveStageHook([&](SaveStage s) {
+                stages.push_back(s);
+                return 0;
+            });
+            const SaveTransaction::Outcome outcome = change(scene.path, restored);
+            setSaveStageHook(nullptr);
+            QCOMPARE(outcome.kind, SaveTransaction::Outcome::Kind::Written);
+            QCOMPARE(outcome.inPlace, inPlace);
+            QCOMPARE(contentsOf(scene.path), *after);
+            QVERIFY2(backupsOf(scene.path).size() == std::size_t(keptBackups), "no backup was pruned");
+        }
+        QVERIFY(std::find(stages.begin(), stages.end(), SaveStage::BackupPruned) != stages.end());
+        QVERIFY(std::find(stages.begin(), stages.end(), SaveStage::LeftoverRemoved) != stages.end());
+        qInfo("killed after each of %zu calls", stages.size());
+
+        for (std::size_t call = 0; call < stages.size(); ++call) {
+            Scene scene(before, inPlace);
+            forgetBackupsOfThisRun();
+            QCOMPARE(inChild([&] {
+                         std::size_t calls = 0;
+                         setSaveStageHook([&](SaveStage) {
+                             if (calls++ == call)
+                                 ::raise(SIGKILL);
+                             return 0;
+                         });
+                         change(scene.path, restored);
+                         return 0;
+                     }),
+                     -1);
+            const QByteArray now = contentsOf(scene.path);
+            QVERIFY2(now == before || now == *after, qPrintable(QStringLiteral("killed after call %1").arg(call)));
+            for (const Backup& backup : backupsOf(scene.path))
+                QVERIFY2(wholeBackups.contains(contentsOf(backup.path)),
+                         qPrintable(QStringLiteral("killed after call %1: %2").arg(call).arg(backup.path)));
+        }
+    }
+
+    // Without a window, every question is answered No, and the refusal says what
+    // was asked.
+    void withoutAWindowEveryQuestionIsAnsweredNo()
+    {
+        TempStateFile file(64, "g.zst");
+        QTemporaryDir other;
+        QCOMPARE(::link(QFile::encodeName(file.path()).constData(),
+                        QFile::encodeName(other.filePath("second")).constData()),
+                 0);
+        SaveTransaction save;
+        save.path = file.path();
+        save.edit = scramble;
+        save.interactive = false;
+        const SaveTransaction::Outcome outcome = save.run();
+        QCOMPARE(outcome.kind, SaveTransaction::Outcome::Kind::Refused);
+        QVERIFY2(outcome.message.contains("hard links") && outcome.message.contains("Answered No")
+                     && outcome.message.endsWith("Nothing was saved; the file is unchanged."),
+                 qPrintable(outcome.message));
+        QVERIFY(prompter->questions.isEmpty());
+        QCOMPARE(file.bytes(), file.original());
     }
 
     // A crash while a backup is written leaves no backup that is not whole.
@@ -448,6 +607,15 @@ private slots:
         struct stat st {};
         QCOMPARE(::stat(path.constData(), &st), 0);
         QCOMPARE(st.st_mode & 07777, 0660u); // the group bits show the mask, as before
+
+        // Attributes that cannot be given to a new file: the Save asks to write in place.
+        setSaveStageHook([](SaveStage s) { return s == SaveStage::NewFileAttributesCopied ? ENOTSUP : 0; });
+        type(window.get(), "Text1", "7");
+        invoke(window.get(), "Command2");
+        QCOMPARE(prompter->questions.size(), 1);
+        QVERIFY2(prompter->questions[0].contains("extended attributes") && prompter->questions[0].contains("where it is"),
+                 qPrintable(prompter->questions[0]));
+        QCOMPARE(file.bytes(), file.originalWith({{5, 55}}));
     }
 
     // A state another user owns stays theirs: the Save asks to write it where it

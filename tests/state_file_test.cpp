@@ -13,6 +13,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QRegularExpression>
 #include <csignal>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -164,6 +166,23 @@ private slots:
         QCOMPARE(contentsOf(backups.back().path), file.originalWith({{3, 10}, {5, 55}}));
         QVERIFY(QFileInfo(QFileInfo(file.path()).path() + "/g.zst.2000-01-01T00-00-00.bak").isDir());
         QVERIFY(prompter->questions.isEmpty());
+    }
+
+    // After a Save that kept a backup, the file line and its tooltip name it.
+    void theFileLineNamesTheBackup()
+    {
+        TempStateFile file(64, "g.zst");
+        saveWith(file.path());
+        const auto* line = control<QLabel>(window.get(), "fileLine");
+        QVERIFY(line);
+        const QRegularExpression saved("^g\\.zst \u2014 ZSNES layout \u2014 saved \\d\\d:\\d\\d, backup "
+                                       "g\\.zst\\.2026-12-14T21-05-09Z\\.bak$");
+        QVERIFY2(saved.match(line->text()).hasMatch(), qPrintable(line->text()));
+        QVERIFY(line->toolTip().startsWith(line->text() + "\n"));
+
+        type(window.get(), "Text1", "1");
+        invoke(window.get(), "Command2"); // the same run: no second backup
+        QVERIFY2(!line->text().contains("backup"), qPrintable(line->text()));
     }
 
     // A backup and the replaced file keep the state file's permissions.
