@@ -209,8 +209,8 @@ private:
         invoke(window.get(), "Command2");
     }
 
-    // Restores the backup the chooser picks (after `meanwhile`, as if the player
-    // took a while to choose).
+    // Restores the backup `choose` picks from the list (it may change the folder
+    // meanwhile, as another program could while the player chooses).
     void restore(const QString& path, std::function<std::size_t(const std::vector<Backup>&)> choose)
     {
         setBackupChooser([choose](QWidget*, const QString&, const std::vector<Backup>& backups) {
@@ -258,6 +258,8 @@ private slots:
 
     // A write into the file itself that fails is undone to the last byte and to
     // the old length, and the message says the file is unchanged only when it is.
+    // (A shorter file is not written in place at all: a crash between the write
+    // and the shortening would leave it damaged.)
     void aFailedWriteInPlaceIsUndoneExactly_data()
     {
         QTest::addColumn<int>("backupSize");
@@ -599,7 +601,8 @@ private slots:
         // user rw-, group r--, the group 4242 rw-, mask rw-, others none.
         const QByteArray acl = posixAcl({{0x01, 6, 0xFFFFFFFF}, {0x04, 4, 0xFFFFFFFF}, {0x08, 6, 4242},
                                          {0x10, 6, 0xFFFFFFFF}, {0x20, 0, 0xFFFFFFFF}});
-        QCOMPARE(::lsetxattr(path.constData(), "system.posix_acl_access", acl.constData(), size_t(acl.size()), 0), 0);
+        if (::lsetxattr(path.constData(), "system.posix_acl_access", acl.constData(), size_t(acl.size()), 0) != 0)
+            QSKIP("the file system of the temporary folder keeps no access lists");
         saveWith(file.path());
         QCOMPARE(file.bytes(), file.originalWith({{5, 55}}));
         QCOMPARE(attribute(file.path(), "user.varnolith-test"), QByteArray("kept"));
@@ -714,13 +717,26 @@ private slots:
     // order they were made.
     void backupsSortInTheOrderTheyWereMade()
     {
-        const QByteArray zone = qgetenv("TZ");
-        qputenv("TZ", "Europe/Berlin");
-        ::tzset();
+        // Central Europe, as a rule: no time zone files needed.
+        const struct Zone {
+            Zone() { set("CET-1CEST,M3.5.0,M10.5.0/3"); }
+            ~Zone() { set(before); }
+            static void set(const QByteArray& zone)
+            {
+                if (zone.isNull())
+                    qunsetenv("TZ");
+                else
+                    qputenv("TZ", zone);
+                ::tzset();
+            }
+            QByteArray before = qgetenv("TZ");
+        } zone;
         TempStateFile file(64, "g.zst");
         // 02:30 summer time, then 02:10 winter time: 40 minutes later.
         const QDateTime summer = QDateTime::fromSecsSinceEpoch(QDateTime(QDate(2026, 10, 25), QTime(0, 30), Qt::UTC).toSecsSinceEpoch());
         const QDateTime winter = summer.addSecs(40 * 60);
+        QCOMPARE(summer.toString("HH:mm"), QString("02:30"));
+        QCOMPARE(winter.toString("HH:mm"), QString("02:10"));
         setBackupClock([&] { return summer; });
         saveWith(file.path());
         forgetBackupsOfThisRun();
@@ -728,11 +744,6 @@ private slots:
         type(window.get(), "Text1", "1");
         invoke(window.get(), "Command2");
         const std::vector<Backup> backups = backupsOf(file.path());
-        if (zone.isNull())
-            qunsetenv("TZ");
-        else
-            qputenv("TZ", zone);
-        ::tzset();
         QCOMPARE(backups.size(), std::size_t(2));
         QCOMPARE(contentsOf(backups[0].path), file.original());
         QCOMPARE(contentsOf(backups[1].path), file.originalWith({{5, 55}}));
