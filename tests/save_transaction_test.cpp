@@ -22,6 +22,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 #include <fcntl.h>
+#include <grp.h>
 
 using namespace varnolith;
 using namespace varnolith::testing;
@@ -134,13 +135,6 @@ QByteArray attribute(const QString& path, const char* name)
     QByteArray value(4096, '\0');
     const ssize_t n = ::lgetxattr(QFile::encodeName(path).constData(), name, value.data(), size_t(value.size()));
     return n < 0 ? QByteArray("(none)") : value.left(n);
-}
-
-uid_t ownerOf(const QString& path)
-{
-    struct stat st {};
-    ::lstat(QFile::encodeName(path).constData(), &st);
-    return st.st_uid;
 }
 
 // An earlier state of `contents`, told apart by its first byte.
@@ -621,35 +615,47 @@ private slots:
         QCOMPARE(file.bytes(), file.originalWith({{5, 55}}));
     }
 
-    // A state another user owns stays theirs: the Save asks to write it where it
-    // is, also in a shared folder whose sticky bit forbids replacing it.
+    // A state another user owns stays theirs, and one of a group the saver is
+    // not in stays that group's: the Save asks to write it where it is, also in a
+    // shared folder whose sticky bit forbids replacing another user's file.
     void anotherUsersStateStaysTheirs_data()
     {
         QTest::addColumn<bool>("sticky");
-        QTest::newRow("shared folder") << false;
-        QTest::newRow("sticky shared folder") << true;
+        QTest::addColumn<uint>("owner");
+        QTest::addColumn<uint>("group");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("another user's, shared folder") << false << uint(otherUser) << uint(otherUser) << "another user";
+        QTest::newRow("another user's, sticky folder") << true << uint(otherUser) << uint(otherUser) << "another user";
+        QTest::newRow("another group's") << false << uint(secondUser) << uint(otherUser) << "a group you are not in";
     }
     void anotherUsersStateStaysTheirs()
     {
         QFETCH(bool, sticky);
+        QFETCH(uint, owner);
+        QFETCH(uint, group);
+        QFETCH(QString, why);
         if (!isRoot())
             QSKIP("a second user needs the superuser");
         TempStateFile file(64, "g.zst");
         const QByteArray folder = QFile::encodeName(folderOf(file.path()));
+        const QByteArray path = QFile::encodeName(file.path());
         QCOMPARE(::chmod(folder.constData(), sticky ? 01777 : 0777), 0);
-        QCOMPARE(::chown(QFile::encodeName(file.path()).constData(), otherUser, otherUser), 0);
-        QCOMPARE(::chmod(QFile::encodeName(file.path()).constData(), 0666), 0);
+        QCOMPARE(::chown(path.constData(), owner, group), 0);
+        QCOMPARE(::chmod(path.constData(), 0666), 0);
         const int status = inChild([&] {
-            if (::setgid(secondUser) != 0 || ::setuid(secondUser) != 0)
+            if (::setgroups(0, nullptr) != 0 || ::setgid(secondUser) != 0 || ::setuid(secondUser) != 0)
                 return 2;
             prompter->answers = {true};
             saveWith(file.path());
-            if (prompter->questions.size() != 1 || !prompter->questions[0].contains("another user"))
+            if (prompter->questions.size() != 1 || !prompter->questions[0].contains(why))
                 return 3;
             return 0;
         });
         QCOMPARE(status, 0);
-        QCOMPARE(ownerOf(file.path()), otherUser);
+        struct stat st {};
+        QCOMPARE(::lstat(path.constData(), &st), 0);
+        QCOMPARE(uint(st.st_uid), owner);
+        QCOMPARE(uint(st.st_gid), group);
         QCOMPARE(file.bytes(), file.originalWith({{5, 55}}));
     }
 
