@@ -175,7 +175,7 @@ private slots:
         saveWith(file.path());
         const auto* line = control<QLabel>(window.get(), "fileLine");
         QVERIFY(line);
-        const QRegularExpression saved("^g\\.zst \u2014 ZSNES layout \u2014 saved \\d\\d:\\d\\d, backup "
+        const QRegularExpression saved("^g\\.zst \u2014 not recognised: read as a ZSNES state \u2014 saved \\d\\d:\\d\\d, backup "
                                        "g\\.zst\\.2026-12-14T21-05-09Z\\.bak$");
         QVERIFY2(saved.match(line->text()).hasMatch(), qPrintable(line->text()));
         QVERIFY(line->toolTip().startsWith(line->text() + "\n"));
