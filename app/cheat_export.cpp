@@ -1,9 +1,9 @@
 #include "app/cheat_export.h"
 
 #include "core/prompter.h"
+#include "core/state_file.h"
 
 #include <QDir>
-#include <QSaveFile>
 #include <cstdio>
 #include <memory>
 
@@ -44,13 +44,10 @@ int fail(const QString& message)
     return 1;
 }
 
+// Whole or not at all, and never through a link planted where the file goes.
 bool writeFile(const QString& path, const QString& text, QString& error)
 {
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(text.toUtf8()) >= 0 && file.commit())
-        return true;
-    error = file.errorString();
-    return false;
+    return writeWholeFile(path, text.toUtf8(), &error);
 }
 
 bool writeStandardOutput(const QString& text)

@@ -1,7 +1,7 @@
 #include "app/restore_backup.h"
 
 #include "core/prompter.h"
-#include "core/state_file.h"
+#include "core/save_transaction.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -36,8 +36,9 @@ std::optional<std::size_t> chooseFromList(QWidget* parent, const QString& stateP
     const QLocale locale;
     for (std::size_t i = backups.size(); i-- > 0;) {
         const Backup& b = backups[i];
-        auto* item = new QTreeWidgetItem({locale.toString(b.made.date(), QLocale::ShortFormat),
-                                          locale.toString(b.made.time(), QLocale::LongFormat),
+        const QDateTime made = b.made.toLocalTime();
+        auto* item = new QTreeWidgetItem({locale.toString(made.date(), QLocale::ShortFormat),
+                                          locale.toString(made.time(), QLocale::LongFormat),
                                           locale.formattedDataSize(b.size)});
         item->setData(0, Qt::UserRole, qulonglong(i));
         item->setToolTip(0, QDir::toNativeSeparators(b.path));
@@ -91,37 +92,46 @@ void restoreBackup(QWidget* parent)
     const auto index = chooser() ? chooser()(parent, path, backups) : chooseFromList(parent, path, backups);
     if (!index || *index >= backups.size())
         return;
-    const Backup& backup = backups[*index];
+    restoreFrom(parent, path, backups[*index]);
+}
 
-    const QString nothingDone = QObject::tr("Nothing was restored; the file is unchanged.");
-    const auto fail = [&](const QString& what, const QString& why) {
-        prompter().tell(parent, applicationName, what + QStringLiteral("\n") + why + QStringLiteral("\n\n") + nothingDone,
-                        Prompter::Tone::Warning);
-    };
+void restoreFrom(QWidget* parent, const QString& statePath, const Backup& backup)
+{
+    const QString shown = QDir::toNativeSeparators(statePath);
     QString error;
-    const std::optional<FileContents> old = readStateFile(backup.path, &error);
-    if (!old)
-        return fail(QObject::tr("Could not read the backup \"%1\":").arg(QDir::toNativeSeparators(backup.path)), error);
-    const std::optional<FileContents> now = readStateFile(path, &error);
-    if (!now)
-        return fail(QObject::tr("Could not read \"%1\":").arg(shown), error);
-    if (now->bytes == old->bytes) {
+    // Read from the very file that was listed, never through a link.
+    const std::optional<QByteArray> old = readBackup(backup, &error);
+    if (!old) {
+        prompter().tell(parent, applicationName,
+                        QObject::tr("Could not read the backup \"%1\":").arg(QDir::toNativeSeparators(backup.path))
+                            + QStringLiteral("\n") + error + QStringLiteral("\n\n")
+                            + QObject::tr("Nothing was restored; the file is unchanged."),
+                        Prompter::Tone::Warning);
+        return;
+    }
+    SaveTransaction restore;
+    restore.path = statePath;
+    restore.restoring = *old;
+    restore.parent = parent;
+    const SaveTransaction::Outcome outcome = restore.run();
+    switch (outcome.kind) {
+    case SaveTransaction::Outcome::Kind::Written:
+        prompter().tell(parent, applicationName,
+                        QObject::tr("\"%1\" is back as it was on %2. The file as it was before is kept as a backup.")
+                            .arg(shown, QLocale().toString(backup.made.toLocalTime(), QLocale::ShortFormat)),
+                        Prompter::Tone::Plain);
+        return;
+    case SaveTransaction::Outcome::Kind::Unchanged:
         prompter().tell(parent, applicationName,
                         QObject::tr("\"%1\" already holds what that backup holds; nothing was changed.").arg(shown),
                         Prompter::Tone::Plain);
         return;
+    case SaveTransaction::Outcome::Kind::Refused:
+    case SaveTransaction::Outcome::Kind::Damaged:
+        prompter().tell(parent, applicationName, outcome.message, Prompter::Tone::Warning);
+        return;
+    case SaveTransaction::Outcome::Kind::Cancelled: return;
     }
-    // The file as it is now is a state the player may still want.
-    if (!keepBackup(path, now->bytes, now->mode, &error))
-        return fail(QObject::tr("Could not keep \"%1\" as it is now as a backup:").arg(shown), error);
-    markBackedUpThisRun(path);
-    const Replacement replaced = replaceStateFile(path, now->bytes, old->bytes);
-    if (replaced.outcome != WriteOutcome::Written)
-        return fail(QObject::tr("Could not restore \"%1\":").arg(shown), replaced.error);
-    prompter().tell(parent, applicationName,
-                    QObject::tr("\"%1\" is back as it was on %2. The file as it was before is kept as a backup.")
-                        .arg(shown, QLocale().toString(backup.made, QLocale::ShortFormat)),
-                    Prompter::Tone::Plain);
 }
 
 }

@@ -15,6 +15,10 @@ namespace varnolith {
 // is then is kept as a backup first, so a restore can itself be undone.
 void restoreBackup(QWidget* parent);
 
+// Puts a listed backup of the state file at `statePath` back in its place, as one
+// Save (SaveTransaction), and tells the player how it went. No widget of its own.
+void restoreFrom(QWidget* parent, const QString& statePath, const Backup& backup);
+
 // Which of a file's backups to restore: an index into `backups` (oldest first),
 // or nothing for Cancel. The program shows a list; tests put a script in place.
 using BackupChooser = std::function<std::optional<std::size_t>(QWidget* parent, const QString& statePath,

@@ -1,6 +1,8 @@
 #include "core/backups.h"
 
+#include "core/file_calls.h"
 #include "core/state_file.h"
+#include "formats/state.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -9,9 +11,11 @@
 #include <QSaveFile>
 #include <QSet>
 #include <algorithm>
+#include <tuple>
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -31,7 +35,7 @@ std::function<QDateTime()>& backupClock()
 
 QDateTime now()
 {
-    return backupClock() ? backupClock()() : QDateTime::currentDateTime();
+    return backupClock() ? backupClock()() : QDateTime::currentDateTimeUtc();
 }
 
 QSet<QString>& thisRun()
@@ -46,49 +50,93 @@ QString identity(const QString& path)
     return canonical.isEmpty() ? QFileInfo(path).absoluteFilePath() : canonical;
 }
 
-// "game.state.2026-12-14T21-05-09.bak" and "…-2.bak": the time and the number.
-QRegularExpression namePattern(const QString& stateName)
+// What follows the state's name and a dot: the time, "Z" for UTC, the number.
+const QRegularExpression& namePattern()
 {
-    return QRegularExpression(QStringLiteral("^%1\\.(\\d{4}-\\d\\d-\\d\\dT\\d\\d-\\d\\d-\\d\\d)(?:-(\\d+))?\\.bak$")
-                                  .arg(QRegularExpression::escape(stateName)));
+    static const QRegularExpression pattern(
+        QStringLiteral("^(\\d{4}-\\d\\d-\\d\\dT\\d\\d-\\d\\d-\\d\\d)(Z?)(?:-(\\d+))?\\.bak$"));
+    return pattern;
 }
 
-bool isRegularFile(const QString& path)
+QString backupName(const QString& stateName, const QString& stamp, int number)
 {
-#ifdef Q_OS_UNIX
-    struct stat st {};
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
-#else
-    const QFileInfo info(path);
-    return info.isFile() && !info.isSymLink();
-#endif
+    return number == 1 ? QStringLiteral("%1.%2.bak").arg(stateName, stamp)
+                       : QStringLiteral("%1.%2-%3.bak").arg(stateName, stamp).arg(number);
 }
+
+QString nameTooLong()
+{
+    return QObject::tr("Its name is too long for a backup's name, which adds the date and time to it.");
+}
+
+#ifdef Q_OS_UNIX
+// Gives the file named `temporary` the name `final` as well, unless that name is
+// taken by anything: a hard link (`linked`), or on a file system without them a
+// rename that replaces nothing. 0 or the system's error code.
+int nameExclusively(const QByteArray& temporary, const QByteArray& final, bool* linked)
+{
+    if (::link(temporary.constData(), final.constData()) == 0) {
+        *linked = true;
+        return 0;
+    }
+#ifdef __linux__
+    if ((errno == EPERM || errno == EOPNOTSUPP || errno == ENOSYS)
+        && ::renameat2(AT_FDCWD, temporary.constData(), AT_FDCWD, final.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+#endif
+    return errno;
+}
+
+// Whether a file is the backup as it was listed: the same identity (which a new
+// file may reuse once the old one is removed), owner, size and modification time.
+bool isListed(const struct stat& st, const Backup& backup)
+{
+    return S_ISREG(st.st_mode) && st.st_dev == backup.device && st.st_ino == backup.inode
+        && st.st_uid == ::geteuid() && st.st_size == backup.size && files::modifiedAt(st) == backup.modified;
+}
+#endif
 
 } // namespace
 
 std::vector<Backup> backupsOf(const QString& statePath)
 {
     const QFileInfo state(statePath);
-    const QRegularExpression pattern = namePattern(state.fileName());
+    const QDir folder = state.dir();
+    const QString prefix = state.fileName() + QLatin1Char('.');
     struct Found {
         Backup backup;
         int number;
     };
     std::vector<Found> found;
-    const QStringList names = state.dir().entryList({state.fileName() + QStringLiteral(".*.bak")},
-                                                    QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& name : names) {
-        const auto match = pattern.match(name);
-        const QString path = state.dir().filePath(name);
-        if (!match.hasMatch() || !isRegularFile(path))
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!name.startsWith(prefix, Qt::CaseSensitive))
+            continue;
+        const auto match = namePattern().match(QStringView(name).mid(prefix.size()));
+        if (!match.hasMatch())
             continue;
         const QDateTime made = QDateTime::fromString(match.captured(1), timeFormat);
         if (!made.isValid())
             continue;
-        found.push_back({{path, made, QFileInfo(path).size()}, match.captured(2).isEmpty() ? 1 : match.captured(2).toInt()});
+        Backup backup{folder.filePath(name), match.captured(2).isEmpty() ? made : QDateTime(made.date(), made.time(), Qt::UTC)};
+#ifdef Q_OS_UNIX
+        struct stat st {};
+        if (::lstat(files::native(backup.path).constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
+            continue;
+        backup.size = st.st_size;
+        backup.modified = files::modifiedAt(st);
+        backup.device = st.st_dev;
+        backup.inode = st.st_ino;
+#else
+        const QFileInfo info(backup.path);
+        if (!info.isFile() || info.isSymLink())
+            continue;
+        backup.size = info.size();
+        backup.modified = info.lastModified().toMSecsSinceEpoch() * 1000000;
+#endif
+        found.push_back({std::move(backup), match.captured(3).isEmpty() ? 1 : match.captured(3).toInt()});
     }
     std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
-        return a.backup.made != b.backup.made ? a.backup.made < b.backup.made : a.number < b.number;
+        return std::tie(a.backup.modified, a.backup.made, a.number) < std::tie(b.backup.modified, b.backup.made, b.number);
     });
     std::vector<Backup> backups;
     for (Found& f : found)
@@ -99,57 +147,73 @@ std::vector<Backup> backupsOf(const QString& statePath)
 std::optional<QString> keepBackup(const QString& statePath, const QByteArray& bytes, unsigned mode, QString* error)
 {
     const QFileInfo state(statePath);
-    const QString stamp = now().toString(timeFormat);
-    QString path;
+    const QString stamp = now().toUTC().toString(timeFormat) + QLatin1Char('Z');
 #ifdef Q_OS_UNIX
-    int fd = -1;
-    for (int number = 1; fd < 0 && number < 1000; ++number) {
-        path = state.dir().filePath(number == 1 ? QStringLiteral("%1.%2.bak").arg(state.fileName(), stamp)
-                                                : QStringLiteral("%1.%2-%3.bak").arg(state.fileName(), stamp).arg(number));
-        // Never through a link, never over anything that is there: a name that is
-        // taken, whatever it is, is passed by.
-        fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                    mode & 0666);
-        if (fd < 0 && errno != EEXIST) {
-            *error = systemError(errno);
-            return std::nullopt;
-        }
-    }
-    if (fd < 0) {
-        *error = systemError(EEXIST);
+    using namespace files;
+    // Written whole under a name no listing takes for a backup; a crash before it
+    // has its name leaves a new file that a later Save removes.
+    QString temporary;
+    int code = 0;
+    Handle copy(createBeside(statePath, &temporary, &code));
+    const bool created = bool(copy);
+    const auto fail = [&](int why) -> std::optional<QString> {
+        copy.reset();
+        if (created)
+            ::unlink(native(temporary).constData());
+        *error = why == ENAMETOOLONG ? nameTooLong() : systemError(why);
         return std::nullopt;
+    };
+    if (!copy || (code = saveStageFault(SaveStage::BackupCreated)) != 0)
+        return fail(code);
+    // The state file's permissions exactly (the mode asked for at creation is
+    // narrowed by the umask), then its access list and attributes where they can
+    // be given.
+    if (::fchmod(copy.get(), mode & 07777) != 0)
+        return fail(errno);
+    {
+        struct stat st {};
+        QString ignored;
+        const Handle original(openExisting(statePath, O_RDONLY, false, &ignored, &st));
+        if (original)
+            copyAttributes(original.get(), copy.get(), &ignored);
     }
-    // The mode asked for at creation is narrowed by the user's umask; the copy gets
-    // exactly the state file's permissions.
-    ::fchmod(fd, mode & 07777);
-    int code = saveStageFault(SaveStage::BackupCreated);
-    for (qsizetype done = 0; code == 0 && done < bytes.size();) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno != EINTR)
-            code = errno;
-        else if (n > 0)
-            done += n;
+    if ((code = saveStageFault(SaveStage::BackupModeSet)) != 0)
+        return fail(code);
+    if (!writeFully(copy.get(), bytes.constData(), bytes.size(), 0, &code)
+        || (code = saveStageFault(SaveStage::BackupWritten)) != 0)
+        return fail(code);
+    if (::fsync(copy.get()) != 0)
+        return fail(errno);
+    if ((code = saveStageFault(SaveStage::BackupSynced)) != 0)
+        return fail(code);
+    if (!copy.close())
+        return fail(errno);
+
+    // Its name: the first free one of that second, never over anything that is
+    // there (a link, say) and never through it.
+    QString path;
+    bool linked = false;
+    for (int number = 1; path.isEmpty() && number < 1000; ++number) {
+        const QString candidate = state.dir().filePath(backupName(state.fileName(), stamp, number));
+        code = nameExclusively(native(temporary), native(candidate), &linked);
+        if (code == 0)
+            path = candidate;
+        else if (code != EEXIST)
+            break;
     }
-    if (code == 0)
-        code = saveStageFault(SaveStage::BackupWritten);
-    if (code == 0 && ::fsync(fd) != 0)
-        code = errno;
-    if (::close(fd) != 0 && code == 0)
-        code = errno;
-    if (code != 0) {
-        ::unlink(QFile::encodeName(path).constData());
-        *error = systemError(code);
-        return std::nullopt;
-    }
-    if (const int folder = ::open(QFile::encodeName(state.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        folder >= 0) {
-        ::fsync(folder);
-        ::close(folder);
-    }
+    if (path.isEmpty())
+        return fail(code);
+    saveStageFault(SaveStage::BackupNamed);
+    if (linked && ::unlink(native(temporary).constData()) == 0)
+        saveStageFault(SaveStage::BackupTemporaryRemoved);
+    syncFolderOf(path);
+    saveStageFault(SaveStage::BackupFolderSynced);
+    removeLeftovers(statePath);
+    return path;
 #else
     Q_UNUSED(mode);
-    path = state.dir().filePath(QStringLiteral("%1.%2.bak").arg(state.fileName(), stamp));
-    if (QFileInfo::exists(path)) {
+    const QString path = state.dir().filePath(backupName(state.fileName(), stamp, 1));
+    if (QFileInfo::exists(path) || QFileInfo(path).isSymLink()) {
         *error = QObject::tr("A file named %1 is already there.").arg(QFileInfo(path).fileName());
         return std::nullopt;
     }
@@ -158,12 +222,60 @@ std::optional<QString> keepBackup(const QString& statePath, const QByteArray& by
         *error = copy.errorString();
         return std::nullopt;
     }
-#endif
-    // The oldest beyond the number kept go; only regular files of the pattern count.
-    const std::vector<Backup> all = backupsOf(statePath);
-    for (std::size_t i = 0; i + keptBackups < all.size(); ++i)
-        QFile::remove(all[i].path);
     return path;
+#endif
+}
+
+void pruneBackups(const QString& statePath, const QString& kept)
+{
+    const std::vector<Backup> all = backupsOf(statePath);
+    qsizetype excess = qsizetype(all.size()) - keptBackups;
+    for (const Backup& backup : all) {
+        if (excess <= 0)
+            break;
+        if (backup.path == kept)
+            continue;
+        --excess;
+#ifdef Q_OS_UNIX
+        // Only the file listed, never one put in its place since.
+        struct stat st {};
+        const QByteArray name = files::native(backup.path);
+        if (::lstat(name.constData(), &st) == 0 && isListed(st, backup) && ::unlink(name.constData()) == 0)
+            saveStageFault(SaveStage::BackupPruned);
+#else
+        QFile::remove(backup.path);
+#endif
+    }
+}
+
+std::optional<QByteArray> readBackup(const Backup& backup, QString* error)
+{
+#ifdef Q_OS_UNIX
+    using namespace files;
+    struct stat st {};
+    const Handle file(openExisting(backup.path, O_RDONLY, true, error, &st));
+    if (!file) {
+        if (QFileInfo(backup.path).isSymLink())
+            *error = QObject::tr("It has been replaced by a link since the list was made.");
+        return std::nullopt;
+    }
+    if (!isListed(st, backup)) {
+        *error = QObject::tr("It has been replaced by another file since the list was made.");
+        return std::nullopt;
+    }
+    int code = 0;
+    std::optional<QByteArray> bytes = readFully(file.get(), largestStateFile, qsizetype(st.st_size), &code);
+    if (!bytes)
+        *error = systemError(code);
+    return bytes;
+#else
+    QFile file(backup.path);
+    if (QFileInfo(backup.path).isSymLink() || !file.open(QIODevice::ReadOnly)) {
+        *error = file.errorString();
+        return std::nullopt;
+    }
+    return file.read(largestStateFile);
+#endif
 }
 
 bool backedUpThisRun(const QString& statePath)
@@ -174,6 +286,11 @@ bool backedUpThisRun(const QString& statePath)
 void markBackedUpThisRun(const QString& statePath)
 {
     thisRun().insert(identity(statePath));
+}
+
+void forgetBackupOfThisRun(const QString& statePath)
+{
+    thisRun().remove(identity(statePath));
 }
 
 void forgetBackupsOfThisRun()

@@ -1,8 +1,8 @@
 #include "core/editor_window.h"
 
-#include "core/backups.h"
 #include "core/emulators.h"
 #include "core/prompter.h"
+#include "core/save_transaction.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -109,12 +109,11 @@ void EditorWindow::loadWith(int number, const std::optional<QString>& preset)
     }
 
     markWhatTheFileHolds({}, StateLayout::A, number);
-    auto read = readState(document, tr("Nothing was read."));
-    if (read) {
-        document.seen = read->first.fingerprint;
+    if (const std::optional<StateImage> image = readState(document)) {
+        document.seen = image->file();
         QString why;
-        if (const auto layout = chooseLayout(number, read->second, &why)) {
-            readFields(read->second, *layout, number);
+        if (const auto layout = chooseLayout(number, *image, &why)) {
+            readFields(*image, *layout, number);
             noteEvent(document, tr("loaded %1").arg(QTime::currentTime().toString(QStringLiteral("HH:mm"))));
             emit loaded(path, number);
         } else {
@@ -160,29 +159,36 @@ WritePlan EditorWindow::planIn(StateLayout layout, int number) const
     return plan;
 }
 
-std::optional<std::pair<FileContents, StateImage>> EditorWindow::readState(EditorDocument& document,
-                                                                           const QString& nothingDone)
+std::optional<StateImage> EditorWindow::readState(EditorDocument& document)
 {
     const QString& path = document.rememberedPath;
-    const QString shownPath = QDir::toNativeSeparators(path);
+    const QString nothingRead = tr("Nothing was read.");
     QString error;
     std::optional<FileContents> contents = readStateFile(path, &error);
     document.format.clear();
     if (!contents) {
-        complain(tr("Could not read \"%1\":\n%2").arg(shownPath, error) + QStringLiteral("\n\n") + nothingDone);
+        complain(tr("Could not read \"%1\":\n%2").arg(QDir::toNativeSeparators(path), error) + QStringLiteral("\n\n")
+                 + nothingRead);
         return std::nullopt;
     }
-    StateImage image(contents->bytes);
-    const ClassicFormat format = classicFormat().value_or(ClassicFormat::Zsnes);
-    document.format = image.description(format);
-    if (const QString why = image.unusable(format); !why.isEmpty()) {
-        const QString found = image.isRefused() && !image.recognition().found.isEmpty()
-            ? QStringLiteral(" (%1)").arg(image.recognition().found)
-            : QString();
-        complain(tr("\"%1\"%2 cannot be used: %3.").arg(shownPath, found, why) + QStringLiteral("\n\n") + nothingDone);
+    StateImage image(std::move(contents->bytes));
+    document.format = image.description(classicFormat().value_or(ClassicFormat::Zsnes));
+    if (const QString why = unusable(image, path); !why.isEmpty()) {
+        complain(why + QStringLiteral("\n\n") + nothingRead);
         return std::nullopt;
     }
-    return std::pair{std::move(*contents), std::move(image)};
+    return image;
+}
+
+QString EditorWindow::unusable(const StateImage& image, const QString& path) const
+{
+    const QString why = image.unusable(classicFormat().value_or(ClassicFormat::Zsnes));
+    if (why.isEmpty())
+        return {};
+    const QString found = image.isRefused() && !image.recognition().found.isEmpty()
+        ? QStringLiteral(" (%1)").arg(image.recognition().found)
+        : QString();
+    return tr("\"%1\"%2 cannot be used: %3.").arg(QDir::toNativeSeparators(path), found, why);
 }
 
 std::optional<StateLayout> EditorWindow::chooseLayout(int number, const StateImage& image, QString* why) const
@@ -437,142 +443,67 @@ void EditorWindow::saveRoutine(int number)
     const Routine& routine = routines_.at(number - 1);
     EditorDocument& document = *held_[routine.document].document;
     const QString path = document.rememberedPath;
-    const QString shownPath = QDir::toNativeSeparators(path);
-    const QString nothingSaved = tr("Nothing was saved; the file is unchanged.");
     if (path.isEmpty()) {
         complain(tr("No state file is loaded yet: use Load to choose one first.") + QStringLiteral("\n\n")
                  + tr("Nothing was saved."));
         return;
     }
-    // Only the file that was loaded, as it is now: nothing is created in place of
-    // a file that is gone, and nothing waits on a pipe or a device.
-    if (const QString problem = notAStateFile(path); !problem.isEmpty()) {
-        complain(tr("Could not save \"%1\":\n%2").arg(shownPath, problem) + QStringLiteral("\n\n")
-                 + tr("Nothing was saved, and no file was created."));
-        return;
-    }
-    auto read = readState(document, nothingSaved);
-    if (!read)
-        return;
-    const FileContents& contents = read->first;
-    const StateImage& image = read->second;
-    QString why;
-    const auto layout = chooseLayout(number, image, &why);
-    if (!layout) {
-        complain(why + QStringLiteral("\n\n") + nothingSaved);
-        return;
-    }
-    const WritePlan plan = planIn(*layout, number);
-    if (plan.stopped()) {
-        complain(plan.reason() + QStringLiteral("\n\n") + nothingSaved);
-        return;
-    }
-    auto placed = place(plan, image, &why);
-    if (!placed) {
-        complain(tr("These options cannot be saved into \"%1\" (%2):\n%3")
-                     .arg(shownPath, image.description(classicFormat(*layout).value_or(ClassicFormat::Zsnes)), why)
-                 + QStringLiteral("\n\n") + nothingSaved);
-        return;
-    }
 
-    // Another program (an emulator saving over its slot, say) may have written the
-    // file since this window read it: its changes would be lost to values read
-    // before them.
-    if (document.seen && !document.seen->sameContents(contents.fingerprint)
-        && !prompter().ask(this, applicationName,
-                           tr("\"%1\" has changed since it was loaded: another program (an emulator saving over it, "
-                              "say) may have written it.\n\nSave anyway? The editor's values are then written into "
-                              "the file as it is now.")
-                               .arg(shownPath),
-                           true))
-        return;
-
-    // The new contents, whole.
-    QByteArray data = image.bytes();
-    qsizetype furthest = 0;
-    for (const auto& [index, value] : *placed)
-        furthest = std::max(furthest, index + 1);
-    if (furthest > data.size()) {
-        // A file too short for this game's positions is most likely another kind of file.
-        if (!prompter().ask(this, applicationName,
-                            tr("\"%1\" is %2 bytes long, but this Save writes up to position %3. The file "
-                               "does not look like a state of this game; saving would lengthen it with zero "
-                               "bytes.\n\nSave anyway?")
-                                .arg(shownPath)
-                                .arg(data.size())
-                                .arg(furthest),
-                            true))
-            return;
-        data.resize(furthest, '\0');
-    }
-    for (const auto& [index, value] : *placed)
-        data[index] = char(value);
-
-    std::function<void()> beforeClose;
+    // The window's values, planned and placed in the file as the Save reads it.
+    std::optional<StateLayout> layout;
+    SaveTransaction save;
+    save.path = path;
+    save.loaded = document.seen;
+    save.parent = this;
+    save.edit = [&](const StateImage& image) {
+        const ClassicFormat format = classicFormat().value_or(ClassicFormat::Zsnes);
+        document.format = image.description(format);
+        if (const QString why = unusable(image, path); !why.isEmpty())
+            return StateEdit::refuse(why);
+        QString why;
+        layout = chooseLayout(number, image, &why);
+        if (!layout)
+            return StateEdit::refuse(why);
+        const WritePlan plan = planIn(*layout, number);
+        if (plan.stopped())
+            return StateEdit::refuse(plan.reason());
+        const auto placed = place(plan, image, &why);
+        if (!placed)
+            return StateEdit::refuse(tr("These options cannot be saved into \"%1\" (%2):\n%3")
+                                         .arg(QDir::toNativeSeparators(path),
+                                              image.description(classicFormat(*layout).value_or(format)), why));
+        return StateEdit::placing(image, *placed, path);
+    };
     if (confirmation_.whileOpen)
-        beforeClose = [this] { confirm(); };
-    const ClassicFormat format = classicFormat(*layout).value_or(ClassicFormat::Zsnes);
-    const auto saved = [&](const FileFingerprint& now) {
-        document.seen = now;
+        save.whileOpen = [this] { confirm(); };
+    const SaveTransaction::Outcome outcome = save.run();
+
+    switch (outcome.kind) {
+    case SaveTransaction::Outcome::Kind::Written:
+    case SaveTransaction::Outcome::Kind::Unchanged: {
+        document.seen = outcome.bytes;
+        const ClassicFormat format = classicFormat(*layout).value_or(ClassicFormat::Zsnes);
         markWhatTheFileHolds(
             [&](int position) -> std::optional<quint8> {
-                const StateImage::Place p = image.place(position, format, isOffMap(*layout, position));
-                if (p.index < 0 || p.index >= data.size())
+                const StateImage::Place p = outcome.image->place(position, format, isOffMap(*layout, position));
+                if (p.index < 0 || p.index >= outcome.data.size())
                     return std::nullopt;
-                return quint8(data[p.index]);
+                return quint8(outcome.data[p.index]);
             },
             *layout, number);
-        emit this->saved();
-        noteEvent(document, tr("saved %1").arg(QTime::currentTime().toString(QStringLiteral("HH:mm"))));
+        emit saved();
+        QString event = tr("saved %1").arg(QTime::currentTime().toString(QStringLiteral("HH:mm")));
+        if (!outcome.backup.isEmpty())
+            event += tr(", backup %1").arg(QFileInfo(outcome.backup).fileName());
+        noteEvent(document, event);
         showFileLine();
-    };
-    if (data == image.bytes()) {
-        // Every byte already holds its value: the file is neither rewritten nor copied.
-        if (beforeClose)
-            beforeClose();
-        saved(contents.fingerprint);
-        if (!confirmation_.whileOpen)
+        if (outcome.kind == SaveTransaction::Outcome::Kind::Unchanged || !confirmation_.whileOpen)
             confirm();
         return;
     }
-    const std::optional<QByteArray> after = image.fileWith(data, &why);
-    if (!after) {
-        complain(tr("Could not save \"%1\" (%2): %3.")
-                     .arg(shownPath, image.description(classicFormat(*layout).value_or(ClassicFormat::Zsnes)), why)
-                 + QStringLiteral("\n\n") + nothingSaved);
-        return;
-    }
-
-    // The player's way back: the file as it was before this run first changed it.
-    if (!backedUpThisRun(path)) {
-        QString backupError;
-        if (!keepBackup(path, contents.bytes, contents.mode, &backupError)
-            && !prompter().ask(this, applicationName,
-                               tr("Could not make a backup copy of \"%1\" in its folder:\n%2\n\n"
-                                  "Save without a backup?")
-                                   .arg(shownPath, backupError),
-                               true))
-            return;
-        markBackedUpThisRun(path);
-    }
-
-    const Replacement replaced = replaceStateFile(path, contents.bytes, *after, beforeClose);
-    switch (replaced.outcome) {
-    case WriteOutcome::Written: {
-        saved(fingerprintOf(*after));
-        if (!confirmation_.whileOpen)
-            confirm();
-        return;
-    }
-    case WriteOutcome::Untouched:
-        complain(tr("Could not save \"%1\":\n%2").arg(shownPath, replaced.error) + QStringLiteral("\n\n")
-                 + nothingSaved);
-        return;
-    case WriteOutcome::Damaged:
-        complain(tr("Could not save \"%1\":\n%2").arg(shownPath, replaced.error) + QStringLiteral("\n\n")
-                 + tr("The file was being changed in place and could not be put back as it was: it may be "
-                      "partly saved. A backup of it as it was is in its folder."));
-        return;
+    case SaveTransaction::Outcome::Kind::Refused:
+    case SaveTransaction::Outcome::Kind::Damaged: complain(outcome.message); return;
+    case SaveTransaction::Outcome::Kind::Cancelled: return;
     }
 }
 

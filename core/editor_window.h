@@ -25,7 +25,7 @@ struct EditorDocument {
     // The file as the last Load or Save of this document found or left it, to tell
     // at Save whether another program has changed it since; nothing when it has
     // not been read.
-    std::optional<FileFingerprint> seen;
+    std::optional<QByteArray> seen;
     // What the file was recognised as, and when it was last loaded or saved.
     QString format;
     QString lastEvent; // "loaded 21:04"
@@ -182,9 +182,11 @@ private:
     // A file dropped on the window is loaded as if chosen in its dialog.
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
-    // Reads the file whole and recognises it; complains (with `nothingDone`, what
-    // the user is told happened) and gives nothing when it cannot be used.
-    std::optional<std::pair<FileContents, StateImage>> readState(EditorDocument& document, const QString& nothingDone);
+    // Reads the file whole and recognises it; complains and gives nothing when it
+    // cannot be used.
+    std::optional<StateImage> readState(EditorDocument& document);
+    // Why this editor cannot use the file: a paragraph for the user, or empty.
+    QString unusable(const StateImage& image, const QString& path) const;
     WritePlan planIn(StateLayout layout, int routine) const;
     // The layout a Save or Load of a routine uses for this content, or the reason
     // it cannot choose one.

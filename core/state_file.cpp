@@ -1,13 +1,11 @@
 #include "core/state_file.h"
 
+#include "core/file_calls.h"
 #include "formats/state.h"
 
-#include <QCryptographicHash>
-#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QObject>
-#include <QRandomGenerator>
 #include <QSaveFile>
 #include <cstring>
 
@@ -15,6 +13,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -35,13 +34,6 @@ std::function<int(SaveStage)>& stageHook()
     return hook;
 }
 
-QString missing(const QString& path)
-{
-    if (QFileInfo(path).isSymLink())
-        return QObject::tr("It is a link to a file that does not exist.");
-    return QObject::tr("The file does not exist (it may have been removed or renamed).");
-}
-
 QString tooLarge(qint64 size)
 {
     return QObject::tr("It is %1 MiB large; Varnolith opens state files of up to %2 MiB, and no state of "
@@ -50,117 +42,27 @@ QString tooLarge(qint64 size)
         .arg(largestStateFile / (1024 * 1024));
 }
 
-QByteArray hashOf(const QByteArray& bytes)
+Replacement untouched(const QString& error)
 {
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+    return {WriteOutcome::Untouched, error, false};
 }
 
 #ifdef Q_OS_UNIX
-QString kindOf(mode_t mode)
+using namespace files;
+
+// Why a new file cannot be made or written beside the state file where the
+// failure means that the folder takes none (then only a change in place can be
+// made); empty for a failure that ends the Save (an I/O error, say).
+QString noNewFile(int code)
 {
-    if (S_ISDIR(mode))
-        return QObject::tr("It is a folder, not a file.");
-    if (S_ISFIFO(mode))
-        return QObject::tr("It is a named pipe, not a state file.");
-    if (S_ISSOCK(mode))
-        return QObject::tr("It is a socket, not a state file.");
-    if (S_ISCHR(mode) || S_ISBLK(mode))
-        return QObject::tr("It is a device, not a state file.");
-    if (!S_ISREG(mode))
-        return QObject::tr("It is not a regular file.");
-    return {};
-}
-
-QByteArray native(const QString& path)
-{
-    return QFile::encodeName(path);
-}
-
-// A handle that closes itself.
-class Handle {
-public:
-    explicit Handle(int fd = -1) : fd_(fd) {}
-    ~Handle() { reset(); }
-    Handle(const Handle&) = delete;
-    Handle& operator=(const Handle&) = delete;
-    int get() const { return fd_; }
-    explicit operator bool() const { return fd_ >= 0; }
-    void reset()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-        fd_ = -1;
-    }
-    // Closes, telling whether the system reported a failure (errno set).
-    bool close()
-    {
-        const int fd = fd_;
-        fd_ = -1;
-        return fd < 0 || ::close(fd) == 0;
-    }
-
-private:
-    int fd_;
-};
-
-// Opens an existing regular file without blocking on a pipe and without making
-// it the program's terminal; checks the kind on the open handle, in case the file
-// was replaced after it was looked at.
-int openExisting(const QString& path, int access, QString* error, struct stat* st)
-{
-    const int fd = ::open(native(path).constData(), access | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        *error = errno == ENOENT ? missing(path) : systemError(errno);
-        return -1;
-    }
-    QString problem = ::fstat(fd, st) != 0 ? systemError(errno) : kindOf(st->st_mode);
-    if (problem.isEmpty() && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
-        problem = systemError(errno);
-    if (!problem.isEmpty()) {
-        ::close(fd);
-        *error = problem;
-        return -1;
-    }
-    return fd;
-}
-
-bool writeFully(int fd, const char* data, qsizetype size, qint64 at, int* code)
-{
-    while (size > 0) {
-        const ssize_t n = ::pwrite(fd, data, size_t(size), off_t(at));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            *code = errno;
-            return false;
-        }
-        data += n;
-        size -= n;
-        at += n;
-    }
-    return true;
-}
-
-// Reads the whole of an open file, up to `limit` bytes; errno-style code on failure.
-std::optional<QByteArray> readFully(int fd, qsizetype limit, int* code)
-{
-    QByteArray bytes;
-    char buffer[64 * 1024];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            *code = errno;
-            return std::nullopt;
-        }
-        if (n == 0)
-            return bytes;
-        if (bytes.size() + n > limit) {
-            *code = EFBIG;
-            return std::nullopt;
-        }
-        bytes.append(buffer, n);
+    switch (code) {
+    case EROFS:
+    case EACCES:
+    case EPERM: return QObject::tr("its folder takes no new file (%1)").arg(systemError(code));
+    case ENOSPC:
+    case EDQUOT: return QObject::tr("there is no room for a new copy of it (%1)").arg(systemError(code));
+    case ENAMETOOLONG: return QObject::tr("its name is too long for the new copy Varnolith writes beside it");
+    default: return {};
     }
 }
 
@@ -175,116 +77,183 @@ std::optional<QString> resolved(const QString& path, QString* error)
     return QFile::decodeName(buffer);
 }
 
-// The other way: in the file itself, only the bytes that differ.
-Replacement patchInPlace(const QString& path, const QByteArray& before, const QByteArray& after,
+// Puts back `before` from `first` on and the old length; whether the file, read
+// again, holds it and it is on disk.
+bool putBack(int fd, const QByteArray& before, qsizetype first)
+{
+    int code = 0;
+    bool ok = writeFully(fd, before.constData() + first, before.size() - first, first, &code);
+    ok = ::ftruncate(fd, off_t(before.size())) == 0 && ok;
+    ok = ::fsync(fd) == 0 && ok;
+    return ok && holds(fd, before, &code).value_or(false);
+}
+
+Replacement writeInPlace(const QString& target, const QByteArray& before, const QByteArray& after,
                          const std::function<void()>& beforeClose)
 {
     Replacement result;
     result.inPlace = true;
+    if (after.size() < before.size()) {
+        result.error = QObject::tr("a file is never shortened where it is");
+        return result;
+    }
     struct stat st {};
-    Handle file(openExisting(path, O_RDWR, &result.error, &st));
+    Handle file(openExisting(target, O_RDWR, true, &result.error, &st));
     if (!file)
         return result;
+    // Another program may have written the file meanwhile: its write is not
+    // written over unasked.
     int code = 0;
-    const auto now = readFully(file.get(), largestStateFile, &code);
-    if (!now) {
+    const std::optional<bool> same = holds(file.get(), before, &code);
+    if (same && !*same) {
+        result.outcome = WriteOutcome::ChangedMeanwhile;
+        return result;
+    }
+    if (!same || (code = saveStageFault(SaveStage::InPlaceOpened)) != 0) {
         result.error = systemError(code);
         return result;
     }
-    if (*now != before) {
-        result.error = QObject::tr("The file changed while it was being saved; another program is writing it.");
-        return result;
-    }
-
-    // The runs of bytes that differ, as (start, length) in `after`.
-    std::vector<std::pair<qsizetype, qsizetype>> runs;
-    const qsizetype common = std::min(before.size(), after.size());
-    for (qsizetype i = 0; i < common;) {
-        if (before[i] == after[i]) {
-            ++i;
-            continue;
-        }
-        const qsizetype start = i;
-        while (i < common && before[i] != after[i])
-            ++i;
-        runs.emplace_back(start, i - start);
-    }
-    if (after.size() > common)
-        runs.emplace_back(common, after.size() - common);
-
-    bool ok = true;
-    for (const auto& [start, length] : runs)
-        if (!(ok = writeFully(file.get(), after.constData() + start, length, start, &code)))
-            break;
-    if (ok && after.size() < before.size() && ::ftruncate(file.get(), off_t(after.size())) != 0) {
-        ok = false;
-        code = errno;
-    }
-    if (ok && (code = saveStageFault(SaveStage::InPlaceWritten)) != 0)
-        ok = false;
+    // One write from the first byte that differs to the end: a crash before it
+    // leaves the old file, after it the new one.
+    qsizetype first = 0;
+    while (first < before.size() && before[first] == after[first])
+        ++first;
+    bool ok = writeFully(file.get(), after.constData() + first, after.size() - first, first, &code)
+        && (code = saveStageFault(SaveStage::InPlaceWritten)) == 0;
     if (ok && ::fsync(file.get()) != 0) {
         ok = false;
         code = errno;
     }
+    ok = ok && (code = saveStageFault(SaveStage::InPlaceSynced)) == 0;
     if (!ok) {
         result.error = systemError(code);
-        // Put back the bytes and the length the file had.
-        bool restored = true;
-        for (const auto& [start, length] : runs)
-            if (start < before.size())
-                restored = writeFully(file.get(), before.constData() + start,
-                                      std::min(length, before.size() - start), start, &code)
-                    && restored;
-        restored = ::ftruncate(file.get(), off_t(before.size())) == 0 && restored;
-        restored = ::fsync(file.get()) == 0 && restored;
-        restored = file.close() && restored;
-        result.outcome = restored ? WriteOutcome::Untouched : WriteOutcome::Damaged;
+        result.outcome = putBack(file.get(), before, first) ? WriteOutcome::Untouched : WriteOutcome::Damaged;
         return result;
     }
     if (beforeClose)
         beforeClose();
-    if (!file.close()) {
-        // The system may not have kept what was written: write the old bytes back.
-        result.error = systemError(errno);
-        Replacement back = patchInPlace(path, after, before, {});
-        result.outcome = back.outcome == WriteOutcome::Written ? WriteOutcome::Untouched : WriteOutcome::Damaged;
+    if (!file.close())
+        code = errno;
+    if (code != 0 || (code = saveStageFault(SaveStage::InPlaceClosed)) != 0) {
+        // The system may not have kept what was written: the old bytes go back.
+        result.error = systemError(code);
+        QString ignored;
+        const Handle again(openExisting(target, O_RDWR, true, &ignored, &st));
+        result.outcome = again && putBack(again.get(), before, first) ? WriteOutcome::Untouched : WriteOutcome::Damaged;
         return result;
     }
     result.outcome = WriteOutcome::Written;
     return result;
 }
 
-// New files of earlier Saves of `target` that a crash left behind: regular files
-// of that name, untouched for a while (never one a Save is writing now).
-void removeLeftovers(const QString& target)
+Replacement replaceWhole(const QString& target, const QByteArray& before, const QByteArray& after,
+                         const std::function<void()>& beforeClose)
 {
-    const QFileInfo info(target);
-    const QDateTime before = QDateTime::currentDateTime().addSecs(-600);
-    for (const QFileInfo& left : info.dir().entryInfoList({QStringLiteral(".%1.varnolith-*").arg(info.fileName())},
-                                                          QDir::Files | QDir::Hidden | QDir::System))
-        if (!left.isSymLink() && left.lastModified() < before)
-            QFile::remove(left.filePath());
-}
+    Replacement result;
+    const auto onlyInPlace = [&result](const QString& why) {
+        result.outcome = WriteOutcome::OnlyInPlace;
+        result.error = why;
+        return result;
+    };
+    // The state file stays open: its attributes are copied from it, and it is read
+    // again just before the rename.
+    struct stat st {};
+    const Handle state(openExisting(target, O_RDONLY, true, &result.error, &st));
+    if (!state)
+        return result;
+    // A file the user may not write stays as it is, although its folder would let
+    // a new file take its place.
+    if (::access(native(target).constData(), W_OK) != 0)
+        return untouched(systemError(errno));
+    if (st.st_nlink > 1)
+        return onlyInPlace(QObject::tr("it has other names (hard links), which would keep the old contents"));
 
-// A new file beside `target`, created exclusively and never through a link, for
-// the new contents. -1 when the folder cannot take one.
-int createBeside(const QString& target, QString* name, int* code)
-{
-    const QFileInfo info(target);
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        *name = info.dir().filePath(QStringLiteral(".%1.varnolith-%2")
-                                        .arg(info.fileName())
-                                        .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
-        const int fd = ::open(native(*name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd >= 0)
-            return fd;
-        if (errno != EEXIST) {
-            *code = errno;
-            return -1;
+    QString newName;
+    int code = 0;
+    Handle fresh(createBeside(target, &newName, &code));
+    // From here on the new file goes again unless it takes the state file's place.
+    const auto discard = [&] {
+        if (fresh) {
+            fresh.reset();
+            ::unlink(native(newName).constData());
         }
+    };
+    const auto giveUp = [&](int why) {
+        discard();
+        const QString noRoom = noNewFile(why);
+        return noRoom.isEmpty() ? untouched(systemError(why)) : onlyInPlace(noRoom);
+    };
+    if (!fresh)
+        return giveUp(code);
+    if ((code = saveStageFault(SaveStage::NewFileCreated)) != 0)
+        return giveUp(code);
+
+    // The state file's owner and group, where the system lets us give them; a
+    // copy that would belong to someone else is not made.
+    if (::fchown(fresh.get(), st.st_uid, st.st_gid) != 0)
+        (void)::fchown(fresh.get(), uid_t(-1), st.st_gid);
+    struct stat made {};
+    if (::fstat(fresh.get(), &made) != 0)
+        return giveUp(errno);
+    if (made.st_uid != st.st_uid || made.st_gid != st.st_gid) {
+        discard();
+        return onlyInPlace(made.st_uid != st.st_uid
+                               ? QObject::tr("it belongs to another user, and a new copy of it would belong to you")
+                               : QObject::tr("it belongs to a group you are not in, and a new copy of it would not"));
     }
-    *code = EEXIST;
-    return -1;
+    if ((code = saveStageFault(SaveStage::NewFileOwned)) != 0)
+        return giveUp(code);
+    // The permissions (the mode asked for at creation is narrowed by the umask),
+    // then the access list and the extended attributes.
+    if (::fchmod(fresh.get(), st.st_mode & 07777) != 0)
+        return giveUp(errno);
+    if ((code = saveStageFault(SaveStage::NewFileModeSet)) != 0)
+        return giveUp(code);
+    QString why;
+    if (copyAttributes(state.get(), fresh.get(), &why) && (code = saveStageFault(SaveStage::NewFileAttributesCopied)) != 0)
+        why = QObject::tr("its extended attributes cannot be given to a new copy (%1)").arg(systemError(code));
+    if (!why.isEmpty()) {
+        discard();
+        return onlyInPlace(why);
+    }
+
+    if (!writeFully(fresh.get(), after.constData(), after.size(), 0, &code)
+        || (code = saveStageFault(SaveStage::NewFileWritten)) != 0)
+        return giveUp(code);
+    if (::fsync(fresh.get()) != 0)
+        return giveUp(errno);
+    if ((code = saveStageFault(SaveStage::NewFileSynced)) != 0)
+        return giveUp(code);
+
+    // Another program may have written the file meanwhile: its write is not
+    // replaced unasked.
+    struct stat now {};
+    const std::optional<bool> same = holds(state.get(), before, &code);
+    if (!same)
+        return giveUp(code);
+    if (!*same || ::stat(native(target).constData(), &now) != 0 || now.st_dev != st.st_dev
+        || now.st_ino != st.st_ino) {
+        discard();
+        result.outcome = WriteOutcome::ChangedMeanwhile;
+        return result;
+    }
+    if ((code = saveStageFault(SaveStage::StateRechecked)) != 0)
+        return giveUp(code);
+
+    if (::rename(native(newName).constData(), native(target).constData()) != 0)
+        return giveUp(errno);
+    // From here on the new file is the state file. The rename is lasting once the
+    // folder is synced; should that fail, the file in place is still whole.
+    saveStageFault(SaveStage::Renamed);
+    syncFolderOf(target);
+    saveStageFault(SaveStage::FolderSynced);
+    if (beforeClose)
+        beforeClose();
+    fresh.close();
+    saveStageFault(SaveStage::NewFileClosed);
+    removeLeftovers(target);
+    result.outcome = WriteOutcome::Written;
+    return result;
 }
 #endif
 
@@ -310,18 +279,13 @@ QString notAStateFile(const QString& path)
 #else
     const QFileInfo info(path);
     if (!info.exists())
-        return missing(path);
+        return QObject::tr("The file does not exist (it may have been removed or renamed).");
     if (info.isDir())
         return QObject::tr("It is a folder, not a file.");
     if (!info.isFile())
         return QObject::tr("It is not a regular file.");
     return {};
 #endif
-}
-
-FileFingerprint fingerprintOf(const QByteArray& bytes)
-{
-    return {bytes.size(), 0, hashOf(bytes)};
 }
 
 std::optional<FileContents> readStateFile(const QString& path, QString* error)
@@ -334,7 +298,7 @@ std::optional<FileContents> readStateFile(const QString& path, QString* error)
     FileContents contents;
 #ifdef Q_OS_UNIX
     struct stat st {};
-    Handle file(openExisting(path, O_RDONLY, error, &st));
+    const Handle file(openExisting(path, O_RDONLY, false, error, &st));
     if (!file)
         return std::nullopt;
     if (st.st_size > largestStateFile) {
@@ -342,13 +306,12 @@ std::optional<FileContents> readStateFile(const QString& path, QString* error)
         return std::nullopt;
     }
     int code = 0;
-    auto bytes = readFully(file.get(), largestStateFile, &code);
+    auto bytes = readFully(file.get(), largestStateFile, qsizetype(st.st_size), &code);
     if (!bytes) {
         *error = code == EFBIG ? tooLarge(largestStateFile + 1) : systemError(code);
         return std::nullopt;
     }
     contents.bytes = std::move(*bytes);
-    contents.fingerprint.modified = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     contents.mode = st.st_mode & 07777;
 #else
     QFile file(path);
@@ -365,108 +328,121 @@ std::optional<FileContents> readStateFile(const QString& path, QString* error)
         *error = tooLarge(contents.bytes.size());
         return std::nullopt;
     }
-    contents.fingerprint.modified = QFileInfo(path).lastModified().toMSecsSinceEpoch() * 1000000;
 #endif
-    contents.fingerprint.size = contents.bytes.size();
-    contents.fingerprint.hash = hashOf(contents.bytes);
     return contents;
 }
 
 Replacement replaceStateFile(const QString& path, const QByteArray& before, const QByteArray& after,
-                             const std::function<void()>& beforeClose)
+                             const std::function<void()>& beforeClose, bool inPlace)
 {
-    Replacement result;
 #ifdef Q_OS_UNIX
-    const auto target = resolved(path, &result.error);
+    QString error;
+    const auto target = resolved(path, &error);
     if (!target)
-        return result;
-    struct stat st {};
-    if (::stat(native(*target).constData(), &st) != 0) {
-        result.error = systemError(errno);
-        return result;
+        return untouched(error);
+    return inPlace ? writeInPlace(*target, before, after, beforeClose) : replaceWhole(*target, before, after, beforeClose);
+#else
+    if (inPlace)
+        return untouched(QObject::tr("files are not changed in place on this system"));
+    {
+        QFile now(path);
+        if (!now.open(QIODevice::ReadOnly) || now.read(largestStateFile + 1) != before)
+            return {WriteOutcome::ChangedMeanwhile, {}, false};
     }
-    if (const QString kind = kindOf(st.st_mode); !kind.isEmpty()) {
-        result.error = kind;
-        return result;
+    QSaveFile file(path);
+    file.setDirectWriteFallback(false);
+    if (!file.open(QIODevice::WriteOnly) || file.write(after) != after.size()) {
+        const QString error = file.errorString();
+        file.cancelWriting();
+        return untouched(error);
     }
-    // A file the user may not write stays as it is, although its folder would let
-    // a new file take its place.
-    if (::access(native(*target).constData(), W_OK) != 0) {
-        result.error = systemError(errno);
-        return result;
-    }
-    // A file with other names would lose them if replaced: they would keep the old
-    // contents. It is changed where it is instead.
-    if (st.st_nlink > 1)
-        return patchInPlace(*target, before, after, beforeClose);
+    if (!file.commit())
+        return untouched(file.errorString());
+    if (beforeClose)
+        beforeClose();
+    return {WriteOutcome::Written, {}, false};
+#endif
+}
 
+bool writeWholeFile(const QString& path, const QByteArray& bytes, QString* error)
+{
+#ifdef Q_OS_UNIX
+    struct stat st {};
+    mode_t mode = 0;
+    if (::lstat(native(path).constData(), &st) == 0) {
+        if (S_ISLNK(st.st_mode)) {
+            *error = QObject::tr("It is a link; Varnolith writes through no link it has not made.");
+            return false;
+        }
+        if (const QString kind = kindOf(st.st_mode); !kind.isEmpty()) {
+            *error = kind;
+            return false;
+        }
+        mode = st.st_mode & 07777;
+    } else if (errno != ENOENT) {
+        *error = systemError(errno);
+        return false;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
     QString newName;
     int code = 0;
-    Handle fresh(createBeside(*target, &newName, &code));
-    if (fresh && (code = saveStageFault(SaveStage::NewFileCreated)) != 0) {
-        fresh.reset();
-        ::unlink(native(newName).constData());
+    Handle fresh(createBeside(path, &newName, &code));
+    bool ok = bool(fresh);
+    if (ok && ::fchmod(fresh.get(), mode) != 0) {
+        ok = false;
+        code = errno;
     }
-    if (!fresh) // the folder takes no new file (read-only, full, no permission)
-        return patchInPlace(*target, before, after, beforeClose);
-
-    // The state file's permissions, and its owner and group where the system lets
-    // us give them.
-    ::fchmod(fresh.get(), st.st_mode & 07777);
-    if (::fchown(fresh.get(), st.st_uid, st.st_gid) != 0)
-        (void)::fchown(fresh.get(), uid_t(-1), st.st_gid);
-    bool ok = writeFully(fresh.get(), after.constData(), after.size(), 0, &code)
-        && (code = saveStageFault(SaveStage::NewFileWritten)) == 0;
+    ok = ok && writeFully(fresh.get(), bytes.constData(), bytes.size(), 0, &code);
     if (ok && ::fsync(fresh.get()) != 0) {
         ok = false;
         code = errno;
     }
-    ok = ok && (code = saveStageFault(SaveStage::NewFileSynced)) == 0;
+    // A link planted meanwhile is replaced by the rename, never followed.
+    if (ok && ::rename(native(newName).constData(), native(path).constData()) != 0) {
+        ok = false;
+        code = errno;
+    }
     if (!ok) {
-        // No room for a second copy, say: the state file has not been touched, and
-        // changing it where it is needs no new room when its length stays.
-        fresh.reset();
-        ::unlink(native(newName).constData());
-        Replacement inPlace = patchInPlace(*target, before, after, beforeClose);
-        if (inPlace.outcome != WriteOutcome::Written && code != 0)
-            inPlace.error = systemError(code);
-        return inPlace;
+        if (fresh)
+            ::unlink(native(newName).constData());
+        *error = systemError(code);
+        return false;
     }
-    if (::rename(native(newName).constData(), native(*target).constData()) != 0) {
-        result.error = systemError(errno);
-        ::unlink(native(newName).constData());
-        return result;
-    }
-    saveStageFault(SaveStage::Renamed); // from here on the new file is the state file
-    // The rename is lasting once the folder is synced. Should that fail, the
-    // file in place is still whole, the old one or the new one.
-    const Handle folder(::open(native(QFileInfo(*target).path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder)
-        ::fsync(folder.get());
-    saveStageFault(SaveStage::FolderSynced);
-    if (beforeClose)
-        beforeClose();
-    fresh.close();
-    removeLeftovers(*target);
-    result.outcome = WriteOutcome::Written;
-    return result;
+    syncFolderOf(path);
+    return true;
 #else
-    Q_UNUSED(before);
+    if (QFileInfo(path).isSymLink()) {
+        *error = QObject::tr("It is a link; Varnolith writes through no link it has not made.");
+        return false;
+    }
     QSaveFile file(path);
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly) || file.write(after) != after.size()) {
-        result.error = file.errorString();
-        file.cancelWriting();
-        return result;
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+        return true;
+    *error = file.errorString();
+    return false;
+#endif
+}
+
+void removeLeftovers(const QString& path)
+{
+#ifdef Q_OS_UNIX
+    const QFileInfo info(path);
+    const QDir folder = info.dir();
+    const time_t before = std::time(nullptr) - 600;
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!isOwnNewFileName(name, info.fileName()))
+            continue;
+        const QByteArray left = native(folder.filePath(name));
+        struct stat st {};
+        if (::lstat(left.constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()
+            && st.st_mtime < before && ::unlink(left.constData()) == 0)
+            saveStageFault(SaveStage::LeftoverRemoved);
     }
-    if (!file.commit()) {
-        result.error = file.errorString();
-        return result;
-    }
-    if (beforeClose)
-        beforeClose();
-    result.outcome = WriteOutcome::Written;
-    return result;
+#else
+    Q_UNUSED(path);
 #endif
 }
 

@@ -156,7 +156,7 @@ private slots:
         const auto read = readStateFile(temp.path(), &error);
         QVERIFY2(read, qPrintable(error));
         QCOMPARE(read->bytes, temp.original());
-        QCOMPARE(read->fingerprint.size, 16);
+        QCOMPARE(read->bytes.size(), 16);
         QByteArray after = temp.original();
         after[2] = char(200);
         after += QByteArray(3, '\0') + char(9); // longer: zeros in between
@@ -164,7 +164,7 @@ private slots:
         QCOMPARE(replaced.outcome, WriteOutcome::Written);
         QVERIFY(!replaced.inPlace);
         QCOMPARE(temp.bytes(), after);
-        QVERIFY(!read->fingerprint.sameContents(readStateFile(temp.path(), &error)->fingerprint));
+        QCOMPARE(readStateFile(temp.path(), &error)->bytes, after);
     }
 
     void stateFileThatCannotBeRead()
@@ -193,9 +193,8 @@ private slots:
 
     void anInPlaceChangePutsBackWhatItWroteWhenAWriteFails()
     {
-        // The system refuses writes past 64 bytes: the new file cannot be written
-        // whole, and in the file itself the third run of bytes fails after two runs
-        // inside the file have been written.
+        // The system refuses writes past 64 bytes: in the file itself, the write
+        // from the first byte that differs fails past 64 bytes.
         TempStateFile temp(32);
         std::signal(SIGXFSZ, SIG_IGN);
         rlimit saved{};
@@ -204,7 +203,7 @@ private slots:
         limit.rlim_cur = 64;
         QCOMPARE(setrlimit(RLIMIT_FSIZE, &limit), 0);
         const Replacement replaced
-            = replaceStateFile(temp.path(), temp.original(), temp.originalWith({{5, 1}, {10, 2}, {5000, 3}}));
+            = replaceStateFile(temp.path(), temp.original(), temp.originalWith({{5, 1}, {10, 2}, {5000, 3}}), {}, true);
         setrlimit(RLIMIT_FSIZE, &saved);
         QCOMPARE(replaced.outcome, WriteOutcome::Untouched);
         QVERIFY(replaced.inPlace);

@@ -13,6 +13,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QRegularExpression>
 #include <csignal>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -109,7 +111,7 @@ private slots:
         if (!dangling)
             writeFile(victim, "the user's own file\n");
         // The name the first backup of this run would take, and the old fixed one.
-        QVERIFY(QFile::link(victim, file.path() + ".2026-12-14T21-05-09.bak"));
+        QVERIFY(QFile::link(victim, file.path() + ".2026-12-14T21-05-09Z.bak"));
         QVERIFY(QFile::link(victim, file.path() + ".bak"));
 
         saveWith(file.path());
@@ -122,10 +124,10 @@ private slots:
         // The backup went to the next free name, a regular file of its own.
         const std::vector<Backup> backups = backupsOf(file.path());
         QCOMPARE(backups.size(), size_t(1));
-        QCOMPARE(QFileInfo(backups[0].path).fileName(), QString("g.zst.2026-12-14T21-05-09-2.bak"));
+        QCOMPARE(QFileInfo(backups[0].path).fileName(), QString("g.zst.2026-12-14T21-05-09Z-2.bak"));
         QVERIFY(!QFileInfo(backups[0].path).isSymLink());
         QCOMPARE(contentsOf(backups[0].path), file.original());
-        QVERIFY(QFileInfo(file.path() + ".2026-12-14T21-05-09.bak").isSymLink());
+        QVERIFY(QFileInfo(file.path() + ".2026-12-14T21-05-09Z.bak").isSymLink());
     }
 
     // The first changing Save of a run keeps a backup; a Save that changes no
@@ -166,6 +168,23 @@ private slots:
         QVERIFY(prompter->questions.isEmpty());
     }
 
+    // After a Save that kept a backup, the file line and its tooltip name it.
+    void theFileLineNamesTheBackup()
+    {
+        TempStateFile file(64, "g.zst");
+        saveWith(file.path());
+        const auto* line = control<QLabel>(window.get(), "fileLine");
+        QVERIFY(line);
+        const QRegularExpression saved("^g\\.zst \u2014 not recognised: read as a ZSNES state \u2014 saved \\d\\d:\\d\\d, backup "
+                                       "g\\.zst\\.2026-12-14T21-05-09Z\\.bak$");
+        QVERIFY2(saved.match(line->text()).hasMatch(), qPrintable(line->text()));
+        QVERIFY(line->toolTip().startsWith(line->text() + "\n"));
+
+        type(window.get(), "Text1", "1");
+        invoke(window.get(), "Command2"); // the same run: no second backup
+        QVERIFY2(!line->text().contains("backup"), qPrintable(line->text()));
+    }
+
     // A backup and the replaced file keep the state file's permissions.
     void permissionsAreKept()
     {
@@ -179,8 +198,9 @@ private slots:
     }
 
     // A state file reached through a link stays a link; the file it points to gets
-    // the new contents. A file with a second hard link is changed in place, so
-    // both names keep seeing one file.
+    // the new contents. A file with a second hard link cannot be replaced without
+    // leaving the old contents under the other name: it is changed in place (the
+    // Save asks first), so both names keep seeing one file.
     void linksStayLinks()
     {
         TempStateFile file(64, "target.zst");
@@ -194,7 +214,10 @@ private slots:
         TempStateFile hard(64, "hard.zst");
         const QString second = other.filePath("second.zst");
         QCOMPARE(::link(QFile::encodeName(hard.path()).constData(), QFile::encodeName(second).constData()), 0);
-        const Replacement replaced = replaceStateFile(hard.path(), hard.original(), hard.originalWith({{7, 1}}));
+        QCOMPARE(replaceStateFile(hard.path(), hard.original(), hard.originalWith({{7, 1}})).outcome,
+                 WriteOutcome::OnlyInPlace);
+        QCOMPARE(contentsOf(second), hard.original());
+        const Replacement replaced = replaceStateFile(hard.path(), hard.original(), hard.originalWith({{7, 1}}), {}, true);
         QCOMPARE(replaced.outcome, WriteOutcome::Written);
         QVERIFY(replaced.inPlace);
         QCOMPARE(contentsOf(second), hard.originalWith({{7, 1}}));
@@ -281,9 +304,9 @@ private slots:
         QCOMPARE(prompter->takeMessages(), QStringList{"File Saved!"});
     }
 
-    // A Save's replacement of a file that no longer holds what the Save read
-    // writes nothing in place of it (the bytes another program wrote meanwhile, or
-    // zeros where it cut the file short).
+    // A change in place of a file that no longer holds what the Save read writes
+    // nothing in place of it (the bytes another program wrote meanwhile, or zeros
+    // where it cut the file short).
     void anInPlaceChangeOfAFileCutShortMeanwhileIsRefused()
     {
         TempStateFile file(64, "g.zst");
@@ -293,9 +316,9 @@ private slots:
                  0);
         const QByteArray cut = file.original().left(10);
         writeFile(file.path(), cut);
-        const Replacement replaced = replaceStateFile(file.path(), file.original(), file.originalWith({{40, 1}}));
-        QCOMPARE(replaced.outcome, WriteOutcome::Untouched);
-        QVERIFY2(replaced.error.contains("changed while it was being saved"), qPrintable(replaced.error));
+        const Replacement replaced
+            = replaceStateFile(file.path(), file.original(), file.originalWith({{40, 1}}), {}, true);
+        QCOMPARE(replaced.outcome, WriteOutcome::ChangedMeanwhile);
         QCOMPARE(contentsOf(file.path()), cut);
     }
 
@@ -311,13 +334,16 @@ private slots:
         QCOMPARE(file.bytes(), file.original());
         QCOMPARE(entries(QFileInfo(file.path()).path()), QStringList{"g.zst"}); // no half backup left
 
-        // The disk fills while the new file is written: the file is changed where it
-        // is, which needs no room when its length stays.
+        // The disk fills while the new file is written: the Save offers to change
+        // the file where it is, which needs no room when its length stays.
         setSaveStageHook([](SaveStage s) { return s == SaveStage::NewFileWritten ? ENOSPC : 0; });
+        prompter->answers = {true};
         invoke(window.get(), "Command2");
+        QCOMPARE(prompter->questions.size(), 2);
+        QVERIFY2(prompter->questions[1].contains("No space left on device"), qPrintable(prompter->questions[1]));
         QCOMPARE(file.bytes(), file.originalWith({{5, 55}}));
         QCOMPARE(entries(QFileInfo(file.path()).path()),
-                 (QStringList{"g.zst", "g.zst.2026-12-14T21-05-09.bak"})); // no stray new file
+                 (QStringList{"g.zst", "g.zst.2026-12-14T21-05-09Z.bak"})); // no stray new file
     }
 
     // "Restore a Backup..." puts a backup back and keeps the file it replaces.
