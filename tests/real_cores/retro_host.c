@@ -38,6 +38,11 @@
  *   poke [N:]ADDR=VV[,VV...]
  *                         write the bytes into the console's memory from ADDR on (the
  *                         memory that expect reads), as a debugger does
+ *   save-ram FILE         write the core's battery save as a frontend writes its .srm:
+ *                         all of the memory it exposes as SAVE_RAM, the size it gives
+ *   expect-ram FILE       compare the console's cartridge RAM from its first byte (nes
+ *                         6000, gb A000: the memory that expect reads there) with the
+ *                         bytes of FILE; prints ok or where it differs first, and goes on
  *
  * Console addresses that expect and poke name, and the memory the core exposes
  * for them:
@@ -735,6 +740,41 @@ static void poke(const char *text)
     free(bytes);
 }
 
+/* save-ram FILE: the core's battery save, as a frontend writes its .srm file. */
+static void save_ram(const char *path)
+{
+    unsigned char *data = core.get_memory_data(RETRO_MEMORY_SAVE_RAM);
+    size_t size = core.get_memory_size(RETRO_MEMORY_SAVE_RAM);
+    if (!data || size == 0)
+        die(EXIT_USAGE, "save-ram %s: the core has no battery save for this cartridge", path);
+    write_file(path, data, size);
+    printf("saved SAVE_RAM to %s: %zu bytes\n", path, size);
+}
+
+/* expect-ram FILE: returns whether the cartridge RAM holds FILE's bytes. */
+static bool expect_ram(const char *path)
+{
+    static const uint32_t first[] = { 0, 0x6000, 0xA000, 0, 0 };
+    struct buffer want = read_file(path);
+    struct view found;
+    size_t differs = want.size;
+    if (!first[console] || want.size == 0)
+        die(EXIT_USAGE, "expect-ram %s: %s has no cartridge RAM here, or the file is empty", path,
+            console_names[console]);
+    found = console_bytes(0, first[console], want.size);
+    for (size_t i = 0; i < want.size && differs == want.size; i++)
+        if (*view_byte(&found, i) != want.data[i])
+            differs = i;
+    if (differs == want.size)
+        printf("expect-ram %s: %zu bytes from %X: ok\n", path, want.size, first[console]);
+    else
+        printf("expect-ram %s: DIFFERS at %X: found %02X, the file holds %02X\n", path,
+               first[console] + (uint32_t)differs, *view_byte(&found, differs), want.data[differs]);
+    view_done(&found);
+    free(want.data);
+    return differs == want.size;
+}
+
 /* ---- main ---- */
 
 /* Read by LeakSanitizer when the host is built with it: memory that a core never
@@ -805,7 +845,8 @@ static void usage(void)
             "usage: %s [--console snes|nes|gb|gba|genesis] [--swapped] [--state-memory ADDR=OFFSET]...\n"
             "          [--option KEY=VALUE]... CORE.so ROM COMMAND...\n"
             "commands: run N | save FILE | save-retroarch FILE | load FILE | cheat CODE |\n"
-            "          expect [N:]ADDR=VV[,VV...] | poke [N:]ADDR=VV[,VV...]\n",
+            "          expect [N:]ADDR=VV[,VV...] | poke [N:]ADDR=VV[,VV...] | save-ram FILE |\n"
+            "          expect-ram FILE\n",
             program);
     exit(EXIT_USAGE);
 }
@@ -857,7 +898,7 @@ int main(int argc, char **argv)
     /* Check the commands before starting the core. */
     for (int i = arg + 2; i < argc; i += 2) {
         static const char *const commands[] = { "run", "save", "save-retroarch", "load", "cheat", "expect",
-                                                "poke" };
+                                                "poke", "save-ram", "expect-ram" };
         bool known = false;
         for (size_t c = 0; c < sizeof commands / sizeof commands[0]; c++)
             known = known || !strcmp(argv[i], commands[c]);
@@ -916,6 +957,11 @@ int main(int argc, char **argv)
             printf("cheat %u: %s\n", cheats++, value);
         } else if (!strcmp(command, "poke")) {
             poke(value);
+        } else if (!strcmp(command, "save-ram")) {
+            save_ram(value);
+        } else if (!strcmp(command, "expect-ram")) {
+            if (!expect_ram(value))
+                status = EXIT_DIFFERS;
         } else if (!expect(value)) {
             status = EXIT_DIFFERS;
         }
