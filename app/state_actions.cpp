@@ -329,6 +329,7 @@ OfferedCheat offered(const FileCheat& cheat, Console console)
             return it == cheat.fields.end() ? QString() : it->second;
         };
         o.code = QObject::tr("address %1, value %2").arg(field("address"), field("value"));
+        o.addressCheat = true;
     } else {
         o.code = cheat.code();
     }

@@ -116,7 +116,8 @@ struct OfferedCheat {
     QString code;
     bool enabled = false; // turned on in its cheat file
     MemoryWrites writes;
-    QString whyNoCode = {}; // for a cheat made here: why its writes have no code
+    bool addressCheat = false; // a frontend's address cheat: `code` describes it
+    QString whyNoCode = {};    // for a cheat made here: why its writes have no code
 };
 
 // The cheats of a cheat file (.cht) for a console: each with its writes or why not;

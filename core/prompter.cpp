@@ -55,6 +55,24 @@ public:
         return chosen;
     }
 
+    std::optional<QString> chooseNewFile(QWidget* parent, const QString& dialogName, const QString& filter,
+                                         const QString& start) override
+    {
+        QFileDialog dialog(parent, QObject::tr("Save as"));
+        dialog.setObjectName(dialogName);
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setNameFilters(dialogFilters(filter));
+        if (!start.isEmpty()) {
+            dialog.setDirectory(QFileInfo(start).absolutePath());
+            dialog.selectFile(QFileInfo(start).fileName());
+        }
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return std::nullopt;
+        return dialog.selectedFiles().constFirst();
+    }
+
     void tell(QWidget* parent, const QString& title, const QString& text, Tone tone) override
     {
         QMessageBox box(tone == Tone::Warning ? QMessageBox::Warning : QMessageBox::NoIcon, title, text,
@@ -75,6 +93,11 @@ DialogPrompter realPrompter;
 Prompter* current = &realPrompter;
 
 } // namespace
+
+std::optional<QString> Prompter::chooseNewFile(QWidget*, const QString&, const QString&, const QString&)
+{
+    return std::nullopt;
+}
 
 Prompter& prompter()
 {
