@@ -40,9 +40,11 @@
  *                         memory that expect reads), as a debugger does
  *   save-ram FILE         write the core's battery save as a frontend writes its .srm:
  *                         all of the memory it exposes as SAVE_RAM, the size it gives
- *   expect-ram FILE       compare the console's cartridge RAM from its first byte (nes
- *                         6000, gb A000: the memory that expect reads there) with the
- *                         bytes of FILE; prints ok or where it differs first, and goes on
+ *   save-memory ADDR=FILE write the console's memory from ADDR to the end of the memory
+ *                         that holds it (the memory that expect reads) to FILE
+ *   expect-file ADDR=FILE compare the console's memory from ADDR on (the memory that
+ *                         expect reads) with the bytes of FILE; prints ok or where it
+ *                         differs first, and goes on with the next command
  *
  * Console addresses that expect and poke name, and the memory the core exposes
  * for them:
@@ -751,25 +753,61 @@ static void save_ram(const char *path)
     printf("saved SAVE_RAM to %s: %zu bytes\n", path, size);
 }
 
-/* expect-ram FILE: returns whether the cartridge RAM holds FILE's bytes. */
-static bool expect_ram(const char *path)
+/* "ADDR=FILE" of the command `command`: the address, and where the file's name starts. */
+static const char *address_and_file(const char *command, const char *text, uint32_t *addr)
 {
-    static const uint32_t first[] = { 0, 0x6000, 0xA000, 0, 0 };
-    struct buffer want = read_file(path);
+    const char *equals = strchr(text, '=');
+    char address[16];
+    if (!equals || (size_t)(equals - text) >= sizeof address || !equals[1])
+        die(EXIT_USAGE, "%s %s: write ADDR=FILE", command, text);
+    memcpy(address, text, (size_t)(equals - text));
+    address[equals - text] = '\0';
+    if (!parse_hex(address, 8, addr))
+        die(EXIT_USAGE, "%s %s: %s is not a hex address", command, text, address);
+    return equals + 1;
+}
+
+/* save-memory ADDR=FILE */
+static void save_memory(const char *text)
+{
+    uint32_t addr;
+    const char *path = address_and_file("save-memory", text, &addr);
+    const struct region *region = region_of(addr);
+    size_t count;
     struct view found;
-    size_t differs = want.size;
-    if (!first[console] || want.size == 0)
-        die(EXIT_USAGE, "expect-ram %s: %s has no cartridge RAM here, or the file is empty", path,
-            console_names[console]);
-    found = console_bytes(0, first[console], want.size);
+    if (!region)
+        die(EXIT_USAGE, "save-memory %s: %s has no memory at %X", text, console_names[console], addr);
+    count = (size_t)(region->last - addr) + 1;
+    found = console_bytes(0, addr, count);
+    unsigned char *bytes = xmalloc(count);
+    for (size_t i = 0; i < count; i++)
+        bytes[i] = *view_byte(&found, i);
+    write_file(path, bytes, count);
+    printf("saved %zu bytes from %X to %s\n", count, addr, path);
+    free(bytes);
+    view_done(&found);
+}
+
+/* expect-file ADDR=FILE: returns whether the memory from ADDR holds FILE's bytes. */
+static bool expect_file(const char *text)
+{
+    uint32_t addr;
+    struct buffer want;
+    struct view found;
+    size_t differs;
+    want = read_file(address_and_file("expect-file", text, &addr));
+    if (want.size == 0)
+        die(EXIT_USAGE, "expect-file %s: the file is empty", text);
+    found = console_bytes(0, addr, want.size);
+    differs = want.size;
     for (size_t i = 0; i < want.size && differs == want.size; i++)
         if (*view_byte(&found, i) != want.data[i])
             differs = i;
     if (differs == want.size)
-        printf("expect-ram %s: %zu bytes from %X: ok\n", path, want.size, first[console]);
+        printf("expect-file %s: %zu bytes: ok\n", text, want.size);
     else
-        printf("expect-ram %s: DIFFERS at %X: found %02X, the file holds %02X\n", path,
-               first[console] + (uint32_t)differs, *view_byte(&found, differs), want.data[differs]);
+        printf("expect-file %s: DIFFERS at %X: found %02X, the file holds %02X\n", text, addr + (uint32_t)differs,
+               *view_byte(&found, differs), want.data[differs]);
     view_done(&found);
     free(want.data);
     return differs == want.size;
@@ -846,7 +884,7 @@ static void usage(void)
             "          [--option KEY=VALUE]... CORE.so ROM COMMAND...\n"
             "commands: run N | save FILE | save-retroarch FILE | load FILE | cheat CODE |\n"
             "          expect [N:]ADDR=VV[,VV...] | poke [N:]ADDR=VV[,VV...] | save-ram FILE |\n"
-            "          expect-ram FILE\n",
+            "          save-memory ADDR=FILE | expect-file ADDR=FILE\n",
             program);
     exit(EXIT_USAGE);
 }
@@ -898,7 +936,7 @@ int main(int argc, char **argv)
     /* Check the commands before starting the core. */
     for (int i = arg + 2; i < argc; i += 2) {
         static const char *const commands[] = { "run", "save", "save-retroarch", "load", "cheat", "expect",
-                                                "poke", "save-ram", "expect-ram" };
+                                                "poke", "save-ram", "save-memory", "expect-file" };
         bool known = false;
         for (size_t c = 0; c < sizeof commands / sizeof commands[0]; c++)
             known = known || !strcmp(argv[i], commands[c]);
@@ -959,8 +997,10 @@ int main(int argc, char **argv)
             poke(value);
         } else if (!strcmp(command, "save-ram")) {
             save_ram(value);
-        } else if (!strcmp(command, "expect-ram")) {
-            if (!expect_ram(value))
+        } else if (!strcmp(command, "save-memory")) {
+            save_memory(value);
+        } else if (!strcmp(command, "expect-file")) {
+            if (!expect_file(value))
                 status = EXIT_DIFFERS;
         } else if (!expect(value)) {
             status = EXIT_DIFFERS;
