@@ -72,10 +72,10 @@ void PlacedWindow::keepOnScreen(bool placed)
     // The frame the window system adds is known once the window has been shown;
     // before, room is left for a generous one.
     const QRect outer = frameGeometry();
-    const QMargins frame = outer != geometry()
-        ? QMargins(x() - outer.x(), y() - outer.y(), outer.right() - geometry().right(),
-                   outer.bottom() - geometry().bottom())
-        : QMargins(8, 40, 8, 8);
+    const QRect inner = geometry();
+    const QMargins frame = outer != inner ? QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+                                                     outer.right() - inner.right(), outer.bottom() - inner.bottom())
+                                          : QMargins(8, 40, 8, 8);
     // A window that can be resized (the help) is made to fit; the others fit by
     // their own means (EditorWindow::fitToScreen).
     const QSize most = room.size().shrunkBy(frame);
@@ -86,7 +86,7 @@ void PlacedWindow::keepOnScreen(bool placed)
     if (!placed)
         return;
     // The title bar stays on the screen before all else.
-    const QRect wanted = geometry().marginsAdded(frame);
+    const QRect wanted = inner.marginsAdded(frame);
     const QPoint shift(std::max(std::min(0, room.right() - wanted.right()), room.left() - wanted.left()),
                        std::max(std::min(0, room.bottom() - wanted.bottom()), room.top() - wanted.top()));
     if (!shift.isNull())

@@ -115,11 +115,17 @@ public:
 
 } // namespace
 
-QLineEdit* Frame::field(const QString& name, Place position, FieldOptions options, const QString& description)
+QLineEdit* Frame::byteBox(const QString& name)
 {
     auto* edit = new ByteBox;
     edit->setObjectName(name);
     add(edit);
+    return edit;
+}
+
+QLineEdit* Frame::field(const QString& name, Place position, FieldOptions options, const QString& description)
+{
+    QLineEdit* edit = byteBox(name);
     const QString shown = !description.isEmpty() ? description : !caption_.isEmpty() ? caption_ : name;
     edit->setAccessibleName(shown); // what a screen reader says, and what messages call it
     edit->setToolTip(shown);

@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <algorithm>
 
 namespace varnolith {
@@ -310,8 +311,11 @@ void EditorWindow::fitToScreen(QSize available)
     // The title bar and frame the window system adds are not known before the
     // window shows: room is left for generous ones.
     const QSize decoration(16, 48);
-    // The menu bar, the file line and the margins around the controls.
-    const QSize around = sizeHint() - content->sizeHint();
+    // The menu bar, the file line and the margins around the controls (a menu bar
+    // counts in the window's size hint only once it shows).
+    const QWidget* menu = menuWidget();
+    const QSize around = sizeHint() - content->sizeHint()
+        + QSize(0, menu && !menu->isVisible() ? menu->sizeHint().height() : 0);
     const QSize room = available - decoration - around;
     const QSize wanted = content->sizeHint();
     if ((wanted.width() <= room.width() && wanted.height() <= room.height()) || room.width() <= 0
@@ -333,6 +337,8 @@ void EditorWindow::fitToScreen(QSize available)
     area->setFixedSize(std::min(wanted.width() + (down ? bar : 0), room.width()),
                        std::min(wanted.height() + (across ? bar : 0), room.height()));
     setCentralWidget(area);
+    // The window takes its new size now, before it shows.
+    layout()->activate();
 }
 
 void EditorWindow::dragEnterEvent(QDragEnterEvent* event)
