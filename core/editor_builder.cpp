@@ -137,7 +137,7 @@ ListChoice* Frame::list(const QString& name, std::vector<ListItem> items, CodeWr
 {
     auto* list = new QListWidget;
     list->setObjectName(name);
-    list->setAccessibleName(!caption_.isEmpty() ? caption_ : name);
+    list->setAccessibleName(caption_); // else named at build(), by its label or frame
     add(list);
     auto step = std::make_unique<ListChoice>(list, std::move(items), std::move(writes));
     ListChoice* choice = step.get();
@@ -149,8 +149,9 @@ ListChoice* Frame::combo(const QString& name, std::vector<ListItem> items, CodeW
 {
     auto* combo = new QComboBox;
     combo->setObjectName(name);
-    // A drop-down outside any frame is known by the text it shows at first ("Ring Box").
-    combo->setAccessibleName(!caption_.isEmpty() ? caption_ : !options.text.isEmpty() ? options.text : name);
+    // Without a caption, known by the text it shows at first ("Ring Box"), else
+    // named at build(), by its label or frame.
+    combo->setAccessibleName(!caption_.isEmpty() ? caption_ : options.text);
     combo->setEditable(options.editable);
     if (options.editable) {
         combo->setInsertPolicy(QComboBox::NoInsert);
