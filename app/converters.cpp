@@ -107,6 +107,7 @@ ConverterWindow::ConverterWindow(const QString& name, const QString& caption, co
         row->addWidget(icon);
         auto* edit = new QLineEdit;
         edit->setObjectName(boxName);
+        edit->setAccessibleName(QString(frameCaption).remove(QLatin1Char(':')));
         edit->setMinimumWidth(180);
         row->addWidget(edit);
         return std::pair{box, edit};

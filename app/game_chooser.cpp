@@ -1,9 +1,11 @@
 #include "app/game_chooser.h"
 
 #include "app/catalogue.h"
+#include "app/main_window.h"
 #include "core/editor_window.h"
 #include "core/prompter.h"
 
+#include <QAction>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -13,6 +15,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <map>
@@ -58,6 +61,13 @@ public:
         QDialog dialog(parent);
         dialog.setObjectName(QStringLiteral("gameChooser"));
         dialog.setWindowTitle(QObject::tr("Which Game?"));
+        // The help (F1) stays usable beside it.
+        dialog.setWindowModality(Qt::WindowModal);
+        if (auto* main = qobject_cast<MainWindow*>(parent)) {
+            main->addProgramKeys(&dialog);
+            if (auto* quit = dialog.findChild<QAction*>(QStringLiteral("quitKey")))
+                QObject::connect(quit, &QAction::triggered, &dialog, &QDialog::reject);
+        }
         auto* layout = new QVBoxLayout(&dialog);
         auto* question = new QLabel(QObject::tr("Which game is \"%1\" a state of?").arg(QFileInfo(path).fileName()));
         question->setObjectName(QStringLiteral("question"));
@@ -91,7 +101,9 @@ public:
         QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
         QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
         QObject::connect(search, &GameSearch::chosen, &dialog, &QDialog::accept);
-        dialog.resize(440, 480);
+        // Never larger than the screen (a large font, a small screen): the list scrolls.
+        const QScreen* screen = parent ? parent->screen() : dialog.screen();
+        dialog.resize(QSize(440, 480).boundedTo(screen->availableGeometry().size() - QSize(16, 48)));
         search->field()->setFocus();
         if (dialog.exec() != QDialog::Accepted)
             return std::nullopt;
@@ -128,6 +140,58 @@ std::vector<Game> gamesFirstOf(std::optional<Console> console)
     return games;
 }
 
+namespace {
+
+QStringList nameWords(const QString& name)
+{
+    static const std::map<QString, QString> numerals{{"ii", "2"}, {"iii", "3"}, {"iv", "4"}, {"v", "5"}, {"vi", "6"}};
+    QStringList words;
+    QString word;
+    for (const QChar c : name + QLatin1Char(' ')) {
+        if (c.isLetterOrNumber()) {
+            word += c.toLower();
+        } else if (!word.isEmpty()) {
+            const auto numeral = numerals.find(word);
+            words << (numeral != numerals.end() ? numeral->second : word);
+            word.clear();
+        }
+    }
+    return words;
+}
+
+} // namespace
+
+int wordsInCommon(const QString& fileName, const QString& gameName)
+{
+    // Words of dump names, folders and endings, which tell no game from another.
+    static const QStringList ignored{"the", "of", "a", "an", "and", "to", "in", "usa", "europe", "japan", "world",
+                                     "en", "ja", "fr", "de", "es", "it", "rev", "beta", "proto", "state", "states",
+                                     "save", "auto"};
+    const QStringList game = nameWords(gameName);
+    QStringList words = nameWords(QFileInfo(fileName).completeBaseName());
+    int common = 0;
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        if (ignored.contains(words[i]))
+            continue;
+        if (game.contains(words[i])) {
+            ++common;
+        } else if (i + 1 < words.size() && game.contains(words[i] + words[i + 1])) {
+            common += 2;
+            ++i;
+        }
+    }
+    return common;
+}
+
+std::vector<Game> gamesFor(const QString& fileName, std::optional<Console> console)
+{
+    std::vector<Game> games = gamesFirstOf(console);
+    std::stable_sort(games.begin(), games.end(), [&](const Game& a, const Game& b) {
+        return wordsInCommon(fileName, a.label) > wordsInCommon(fileName, b.label);
+    });
+    return games;
+}
+
 GameSearch::GameSearch(std::vector<Game> games, QWidget* parent)
     : QWidget(parent)
     , games_(std::move(games))
@@ -135,9 +199,11 @@ GameSearch::GameSearch(std::vector<Game> games, QWidget* parent)
     , results_(new QListWidget)
 {
     field_->setObjectName(QStringLiteral("search"));
+    field_->setAccessibleName(tr("Find a game"));
     field_->setClearButtonEnabled(true);
     field_->installEventFilter(this);
     results_->setObjectName(QStringLiteral("searchResults"));
+    results_->setAccessibleName(tr("Games found"));
     // The keys that move in the list are typed in the field.
     results_->setFocusPolicy(Qt::NoFocus);
     results_->setUniformItemSizes(true);

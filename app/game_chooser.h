@@ -32,6 +32,15 @@ const std::vector<Game>& editableGames();
 std::optional<Game> findGame(const QString& key, int part = 1);
 // Every game, those of `console` first, each group in the catalogue's order.
 std::vector<Game> gamesFirstOf(std::optional<Console> console);
+// The games for a file named `fileName`: first those whose names share the most
+// words with it ("Chrono Trigger (USA).state" puts Chrono Trigger first), then
+// as gamesFirstOf(console) orders them.
+std::vector<Game> gamesFor(const QString& fileName, std::optional<Console> console);
+// How many words of a file's name are words of a game's name: letters and
+// digits, in any case; roman numerals II to VI count as digits, and two words
+// that make one of the game's ("Mega Man", "MegaMan") count as two. Words that
+// name no game (the, of, USA, state...) do not count.
+int wordsInCommon(const QString& fileName, const QString& gameName);
 
 
 // A search field over a list of games: the list holds the games whose name

@@ -25,8 +25,11 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QStringDecoder>
 #include <QTimer>
+#include <QtEndian>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <memory>
 
 namespace varnolith {
@@ -43,26 +46,87 @@ QString droppedFile(const QMimeData* data)
     return {};
 }
 
+// What a file is, where it is plainly no emulator's state: a picture, a document,
+// an archive or a text.
+struct FileKind {
+    QString name; // "a JPEG picture"
+    bool archive = false;
+};
+
+std::optional<FileKind> kindOfFile(const QByteArray& bytes)
+{
+    // The first bytes of each kind, at their place in the file.
+    struct Mark {
+        qsizetype at;
+        QByteArray bytes;
+        FileKind kind;
+    };
+    static const Mark marks[] = {
+        {0, QByteArray("\xff\xd8\xff"), {QStringLiteral("a JPEG picture")}},
+        {0, QByteArray("GIF87a"), {QStringLiteral("a GIF picture")}},
+        {0, QByteArray("GIF89a"), {QStringLiteral("a GIF picture")}},
+        {8, QByteArray("WEBPVP8"), {QStringLiteral("a WebP picture")}},
+        {0, QByteArray("II*\0", 4), {QStringLiteral("a TIFF picture")}},
+        {0, QByteArray("MM\0*", 4), {QStringLiteral("a TIFF picture")}},
+        {0, QByteArray("%PDF-"), {QStringLiteral("a PDF document")}},
+        {257, QByteArray("ustar"), {QStringLiteral("a tar archive"), true}},
+        {0, QByteArray("Rar!\x1a\x07"), {QStringLiteral("a RAR archive"), true}},
+        {0, QByteArray("\xfd" "7zXZ\0", 6), {QStringLiteral("an xz archive"), true}},
+        {4, QByteArray("1AY&SY"), {QStringLiteral("a bzip2 archive"), true}},
+        {0, QByteArray("\x28\xb5\x2f\xfd"), {QStringLiteral("a Zstandard archive"), true}},
+    };
+    for (const Mark& mark : marks)
+        if (bytes.mid(mark.at, mark.bytes.size()) == mark.bytes)
+            return mark.kind;
+    // "BM" and the file's own size, low byte first.
+    if (bytes.size() >= 6 && bytes.startsWith("BM") && qFromLittleEndian<quint32>(bytes.constData() + 2) == bytes.size())
+        return FileKind{QStringLiteral("a BMP picture")};
+    // Text in UTF-8 (or ASCII): no state is made of letters and line ends only.
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8.decode(bytes);
+    const auto isText = [](QChar c) {
+        return c.category() != QChar::Other_Control || QStringLiteral("\t\n\r\f").contains(c);
+    };
+    if (!utf8.hasError() && std::all_of(text.begin(), text.end(), isText))
+        return FileKind{QStringLiteral("a text file")};
+    return std::nullopt;
+}
+
+// Why no editor can use a file, in plain words: it is empty, a picture, a text,
+// an archive, or a kind of state Varnolith cannot use. Empty where an editor
+// may use it.
+QString noStateIn(const QByteArray& bytes, const Recognition& found)
+{
+    if (found.kind == Recognition::Kind::Refused)
+        return MainWindow::tr("It is not a state Varnolith can use%1: %2.")
+            .arg(found.found.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(found.found), found.reason);
+    if (found.kind != Recognition::Kind::Classic || found.classic)
+        return {};
+    if (bytes.isEmpty())
+        return MainWindow::tr("It is empty: no game's state is in it.");
+    const std::optional<FileKind> kind = kindOfFile(bytes);
+    if (!kind)
+        return {};
+    if (kind->archive)
+        return MainWindow::tr("It is %1: no game's state is in it as it is. Take the state file out of the archive "
+                              "and open that.")
+            .arg(kind->name);
+    return MainWindow::tr("It is %1: no game's state is in it.").arg(kind->name);
+}
+
 // What a file's content shows, for the game chooser: the console whose games come
 // first, and a line that says so.
-std::pair<std::optional<Console>, QString> contentHint(const QByteArray& bytes)
+std::pair<std::optional<Console>, QString> contentHint(const Recognition& found)
 {
-    const Recognition found = recognise(bytes);
-    switch (found.kind) {
-    case Recognition::Kind::Today: {
+    if (found.kind == Recognition::Kind::Today) {
         const Console console = found.state->core.console;
         return {console, QObject::tr("It holds a %1: the %2 games come first.")
                              .arg(found.state->description(), consoleName(console))};
     }
-    case Recognition::Kind::Classic:
-        if (found.classic) {
-            const Console console = consoleOf(*found.classic);
-            return {console, QObject::tr("It looks like a %1 state: the %2 games come first.")
-                                 .arg(emulatorName(*found.classic), consoleName(console))};
-        }
-        return {std::nullopt, {}};
-    case Recognition::Kind::Refused:
-        return {std::nullopt, QObject::tr("Varnolith cannot use what this file holds: %1").arg(found.reason)};
+    if (found.kind == Recognition::Kind::Classic && found.classic) {
+        const Console console = consoleOf(*found.classic);
+        return {console, QObject::tr("It looks like a %1 state: the %2 games come first.")
+                             .arg(emulatorName(*found.classic), consoleName(console))};
     }
     return {std::nullopt, {}};
 }
@@ -120,9 +184,9 @@ MainWindow::MainWindow()
     restore->setToolTip(tr("Put a state file's backup (.bak) back in its place"));
     connect(restore, &QAction::triggered, this, [this] { restoreBackup(this); });
     file->addSeparator();
-    QAction* exit = addEntry(file, "exit", "Exit");
-    exit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-    connect(exit, &QAction::triggered, navigator_, &Navigator::quit);
+    exit_ = addEntry(file, "exit", "Exit");
+    exit_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    connect(exit_, &QAction::triggered, navigator_, &Navigator::quit);
 
     QMenu* editors = menuBar()->addMenu(editorCatalogue().label);
     editors->setObjectName(editorCatalogue().key);
@@ -140,15 +204,31 @@ MainWindow::MainWindow()
     help->setObjectName("help");
     navigator_->add("helpContents", [] { return new HelpWindow; });
     navigator_->add("about", [] { return new AboutWindow; });
-    addEntry(help, "helpContents", tr("Varnolith &Help"))->setShortcut(QKeySequence(Qt::Key_F1));
+    help_ = addEntry(help, "helpContents", tr("Varnolith &Help"));
+    help_->setShortcut(QKeySequence(Qt::Key_F1));
     addEntry(help, "about", "About");
 
     connect(navigator_, &Navigator::built, this, [this](const QString& key, ChildWindow* window) {
+        addProgramKeys(window);
         if (auto* editor = qobject_cast<EditorWindow*>(window))
             watch(key, editor);
     });
 
     this->layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void MainWindow::addProgramKeys(QWidget* window)
+{
+    auto* help = new QAction(help_->text(), window);
+    help->setObjectName("helpKey");
+    help->setShortcut(help_->shortcut());
+    connect(help, &QAction::triggered, help_, &QAction::trigger);
+    auto* quit = new QAction(exit_->text(), window);
+    quit->setObjectName("quitKey");
+    quit->setShortcut(exit_->shortcut());
+    // Once the key press is over: quitting closes the window it was pressed in.
+    connect(quit, &QAction::triggered, exit_, &QAction::trigger, Qt::QueuedConnection);
+    window->addActions({help, quit});
 }
 
 void MainWindow::addSearch()
@@ -270,9 +350,13 @@ void MainWindow::openStateFile(const QString& path)
         const std::optional<FileContents> contents = readStateFile(absolute, &error);
         if (!contents)
             return cannot(error);
-        hint = contentHint(contents->bytes);
+        // What no editor can use is said, and no game asked for.
+        const Recognition found = recognise(contents->bytes);
+        if (const QString why = noStateIn(contents->bytes, found); !why.isEmpty())
+            return cannot(why);
+        hint = contentHint(found);
     }
-    if (const auto game = gameChooser().choose(this, absolute, gamesFirstOf(hint.first), hint.second))
+    if (const auto game = gameChooser().choose(this, absolute, gamesFor(absolute, hint.first), hint.second))
         openGame(*game, absolute);
 }
 

@@ -36,6 +36,10 @@ public:
     void openGame(const Game& game, const QString& path);
     // Opens the window of the state file itself (StateWindow) on `path`.
     void openStateItself(const QString& path);
+    // The main window is hidden while another window is open: F1 (help) and
+    // Ctrl+Q (quit) work there as they do here. Every window opened from here
+    // gets them; a dialog asks for them.
+    void addProgramKeys(QWidget* window);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -56,6 +60,8 @@ private:
     RecentFiles* recent_;
     QMenu* recentMenu_ = nullptr;
     GameSearch* search_ = nullptr;
+    QAction* help_ = nullptr;
+    QAction* exit_ = nullptr;
 };
 
 }

@@ -28,13 +28,24 @@ void Navigator::open(const QString& key)
     Entry& entry = it->second;
     if (!entry.window) {
         entry.window = entry.make();
-        connect(entry.window, &ChildWindow::mainWindowWanted, main_, &QWidget::show);
+        connect(entry.window, &ChildWindow::mainWindowWanted, this,
+                [this, window = entry.window.data()] { returnFrom(window); });
         emit built(key, entry.window);
     }
     entry.window->show();
     entry.window->raise();
     entry.window->activateWindow();
     main_->hide();
+}
+
+void Navigator::returnFrom(ChildWindow* leaving)
+{
+    // The help opened from an editor (F1) returns to the editor: the main window
+    // comes back with the last window that leaves.
+    for (const auto& [key, entry] : entries_)
+        if (entry.window && entry.window != leaving && entry.window->isVisible())
+            return;
+    main_->show();
 }
 
 ChildWindow* Navigator::window(const QString& key) const
@@ -48,7 +59,7 @@ void Navigator::closeAll()
     for (auto& [key, entry] : entries_) {
         if (entry.window) {
             // Closing at the end must not bring the main window back.
-            entry.window->disconnect(main_);
+            entry.window->disconnect(this);
             delete entry.window.data();
         }
     }

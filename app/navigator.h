@@ -11,7 +11,8 @@ namespace varnolith {
 
 // Which window exists and which one is shown. Every window opened from the main
 // window is built on first use and after a close box, shown, and the main window
-// hidden; Exit and the close box bring the main window back.
+// hidden; Exit and the close box bring the main window back once no other of
+// these windows is shown (the help, opened with F1 from an editor, returns to it).
 class Navigator : public QObject {
     Q_OBJECT
 public:
@@ -42,6 +43,7 @@ private:
     };
 
     void closeAll();
+    void returnFrom(ChildWindow* leaving);
 
     QWidget* main_;
     std::map<QString, Entry> entries_;

@@ -3,7 +3,9 @@
 #include "core/prompter.h"
 
 #include <QCloseEvent>
+#include <QScreen>
 #include <QTemporaryDir>
+#include <algorithm>
 
 namespace varnolith {
 
@@ -52,9 +54,43 @@ void PlacedWindow::showEvent(QShowEvent* event)
 {
     // Before the window is mapped, so that it appears in its place. Without a
     // place set, a window shown again may be put elsewhere by the window manager.
-    if (!event->spontaneous() && hasRememberedPlace())
-        restoreGeometry(openSettings()->value(placeKey(*this)).toByteArray());
+    if (!event->spontaneous()) {
+        const bool remembered = hasRememberedPlace();
+        if (remembered)
+            restoreGeometry(openSettings()->value(placeKey(*this)).toByteArray());
+        keepOnScreen(remembered);
+    }
     QMainWindow::showEvent(event);
+}
+
+void PlacedWindow::keepOnScreen(bool placed)
+{
+    const QScreen* s = screen();
+    if (!s)
+        return;
+    const QRect room = s->availableGeometry();
+    // The frame the window system adds is known once the window has been shown;
+    // before, room is left for a generous one.
+    const QRect outer = frameGeometry();
+    const QRect inner = geometry();
+    const QMargins frame = outer != inner ? QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+                                                     outer.right() - inner.right(), outer.bottom() - inner.bottom())
+                                          : QMargins(8, 40, 8, 8);
+    // A window that can be resized (the help) is made to fit; the others fit by
+    // their own means (EditorWindow::fitToScreen).
+    const QSize most = room.size().shrunkBy(frame);
+    if (width() > most.width() || height() > most.height())
+        resize(size().boundedTo(most));
+    // A place remembered on another screen, or with a smaller font, is moved in
+    // as far as needed; a new window is placed by the window system.
+    if (!placed)
+        return;
+    // The title bar stays on the screen before all else.
+    const QRect wanted = inner.marginsAdded(frame);
+    const QPoint shift(std::max(std::min(0, room.right() - wanted.right()), room.left() - wanted.left()),
+                       std::max(std::min(0, room.bottom() - wanted.bottom()), room.top() - wanted.top()));
+    if (!shift.isNull())
+        move(pos() + shift);
 }
 
 void PlacedWindow::hideEvent(QHideEvent* event)

@@ -32,6 +32,10 @@ protected:
 
 private:
     void rememberPlace();
+    // Keeps the window within the screen's available room: a window larger than
+    // it is made smaller where it can be, and a remembered place (`placed`)
+    // moved in.
+    void keepOnScreen(bool placed);
 };
 
 // A window opened from the main window: an editor, a converter or the About window.

@@ -21,6 +21,7 @@
 #include <QStyleOptionFrame>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <map>
 
 namespace varnolith {
 
@@ -114,11 +115,17 @@ public:
 
 } // namespace
 
-QLineEdit* Frame::field(const QString& name, Place position, FieldOptions options, const QString& description)
+QLineEdit* Frame::byteBox(const QString& name)
 {
     auto* edit = new ByteBox;
     edit->setObjectName(name);
     add(edit);
+    return edit;
+}
+
+QLineEdit* Frame::field(const QString& name, Place position, FieldOptions options, const QString& description)
+{
+    QLineEdit* edit = byteBox(name);
     const QString shown = !description.isEmpty() ? description : !caption_.isEmpty() ? caption_ : name;
     edit->setAccessibleName(shown); // what a screen reader says, and what messages call it
     edit->setToolTip(shown);
@@ -130,7 +137,7 @@ ListChoice* Frame::list(const QString& name, std::vector<ListItem> items, CodeWr
 {
     auto* list = new QListWidget;
     list->setObjectName(name);
-    list->setAccessibleName(!caption_.isEmpty() ? caption_ : name);
+    list->setAccessibleName(caption_); // else named at build(), by its label or frame
     add(list);
     auto step = std::make_unique<ListChoice>(list, std::move(items), std::move(writes));
     ListChoice* choice = step.get();
@@ -142,7 +149,9 @@ ListChoice* Frame::combo(const QString& name, std::vector<ListItem> items, CodeW
 {
     auto* combo = new QComboBox;
     combo->setObjectName(name);
-    combo->setAccessibleName(!caption_.isEmpty() ? caption_ : name);
+    // Without a caption, known by the text it shows at first ("Ring Box"), else
+    // named at build(), by its label or frame.
+    combo->setAccessibleName(!caption_.isEmpty() ? caption_ : options.text);
     combo->setEditable(options.editable);
     if (options.editable) {
         combo->setInsertPolicy(QComboBox::NoInsert);
@@ -557,6 +566,47 @@ QString withKeys(const QString& text, const QKeySequence& keys)
         .arg(QString(text).remove(QLatin1Char('&')).toHtmlEscaped(), keys.toString(QKeySequence::NativeText));
 }
 
+// A caption as a name: without its keyboard mark and its closing colon.
+QString captionName(QString caption)
+{
+    caption.remove(QLatin1Char('&'));
+    caption = caption.trimmed();
+    if (caption.endsWith(QLatin1Char(':')))
+        caption.chop(1);
+    return caption;
+}
+
+// Fields and lists a window made without a name (a game's own controls) are named
+// for screen readers by the label just before them in their row or column, else
+// by their frame's caption, numbered where the frame holds several of them.
+void nameUnnamedFields(QWidget* body)
+{
+    std::map<QGroupBox*, std::vector<QWidget*>> byFrame;
+    for (QWidget* w : body->findChildren<QWidget*>()) {
+        const bool field = (qobject_cast<QLineEdit*>(w) && !qobject_cast<QComboBox*>(w->parentWidget()))
+                           || qobject_cast<QListWidget*>(w) || qobject_cast<QComboBox*>(w);
+        if (!field || !w->accessibleName().isEmpty())
+            continue;
+        if (QLayout* layout = w->parentWidget() ? w->parentWidget()->layout() : nullptr) {
+            const int index = layout->indexOf(w);
+            if (auto* label = index > 0 ? qobject_cast<QLabel*>(layout->itemAt(index - 1)->widget()) : nullptr;
+                label && !captionName(label->text()).isEmpty()) {
+                w->setAccessibleName(captionName(label->text()));
+                continue;
+            }
+        }
+        QWidget* frame = w->parentWidget();
+        while (frame && frame != body && !qobject_cast<QGroupBox*>(frame))
+            frame = frame->parentWidget();
+        if (auto* box = qobject_cast<QGroupBox*>(frame); box && !captionName(box->title()).isEmpty())
+            byFrame[box].push_back(w);
+    }
+    for (const auto& [box, fields] : byFrame)
+        for (std::size_t i = 0; i < fields.size(); ++i)
+            fields[i]->setAccessibleName(fields.size() == 1 ? captionName(box->title())
+                                                            : QStringLiteral("%1 %2").arg(captionName(box->title())).arg(i + 1));
+}
+
 } // namespace
 
 void EditorBuilder::showCommandHelp()
@@ -625,6 +675,7 @@ EditorWindow* EditorBuilder::build()
             QObject::connect(combo->lineEdit(), &QLineEdit::textEdited, window_, &EditorWindow::markChanged);
     }
     showCommandHelp();
+    nameUnnamedFields(root_->widget());
     // Lists and drop-downs have no caption of their own: their tooltip names them.
     for (QWidget* w : window_->findChildren<QWidget*>())
         if ((qobject_cast<QListWidget*>(w) || qobject_cast<QComboBox*>(w)) && w->toolTip().isEmpty())

@@ -36,6 +36,9 @@ public:
     // frame's caption.
     QLineEdit* field(const QString& name, Place position, FieldOptions options = {},
                      const QString& description = {});
+    // A text box as wide as any byte needs in its font, which the game's own steps
+    // read and write.
+    QLineEdit* byteBox(const QString& name);
 
     // A list box of names; the code of the entry last picked is written at Save.
     ListChoice* list(const QString& name, std::vector<ListItem> items, CodeWrites writes);

@@ -12,13 +12,14 @@
 #include <QPainter>
 #include <QScreen>
 #include <QScrollArea>
-#include <QScrollBar>
+#include <QStyle>
 #include <QTime>
 #include <QUrl>
 #include <QAction>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <algorithm>
 
 namespace varnolith {
@@ -303,32 +304,47 @@ void EditorWindow::showEvent(QShowEvent* event)
     if (!fitted_) {
         fitted_ = true;
         if (const QScreen* s = screen())
-            fitToScreen(s->availableGeometry().height());
+            fitToScreen(s->availableGeometry().size());
     }
     ChildWindow::showEvent(event);
 }
 
-void EditorWindow::fitToScreen(int availableHeight)
+void EditorWindow::fitToScreen(QSize available)
 {
     QWidget* content = centralWidget();
     if (!content || qobject_cast<QScrollArea*>(content))
         return;
     // The title bar and frame the window system adds are not known before the
-    // window shows: room is left for a generous one.
-    constexpr int decoration = 48;
-    const int around = sizeHint().height() - content->sizeHint().height();
-    const int room = availableHeight - decoration - around;
-    if (content->sizeHint().height() <= room || room <= 0)
+    // window shows: room is left for generous ones.
+    const QSize decoration(16, 48);
+    // The menu bar, the file line and the margins around the controls (a menu bar
+    // counts in the window's size hint only once it shows).
+    const QWidget* menu = menuWidget();
+    const QSize around = sizeHint() - content->sizeHint()
+        + QSize(0, menu && !menu->isVisible() ? menu->sizeHint().height() : 0);
+    const QSize room = available - decoration - around;
+    const QSize wanted = content->sizeHint();
+    if ((wanted.width() <= room.width() && wanted.height() <= room.height()) || room.width() <= 0
+        || room.height() <= 0)
         return;
-    const QSize contentSize = content->sizeHint();
+    // A scroll bar takes room across: one may call for the other.
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    bool across = wanted.width() > room.width();
+    bool down = wanted.height() > room.height();
+    down = down || (across && wanted.height() + bar > room.height());
+    across = across || (down && wanted.width() + bar > room.width());
     takeCentralWidget();
     auto* area = new QScrollArea;
     area->setObjectName(QStringLiteral("scrollArea"));
     area->setFrameShape(QFrame::NoFrame);
-    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setHorizontalScrollBarPolicy(across ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    area->setVerticalScrollBarPolicy(down ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     area->setWidget(content);
-    area->setFixedSize(contentSize.width() + area->verticalScrollBar()->sizeHint().width(), room);
+    area->setFixedSize(std::min(wanted.width() + (down ? bar : 0), room.width()),
+                       std::min(wanted.height() + (across ? bar : 0), room.height()));
     setCentralWidget(area);
+    // The window takes its new size now, before it shows.
+    layout()->activate();
 }
 
 void EditorWindow::dragEnterEvent(QDragEnterEvent* event)

@@ -134,10 +134,10 @@ public slots:
     void openFile(const QString& path, int routine = 1);
     // The user changed a control: the file line says the window holds unsaved changes.
     void markChanged();
-    // Puts the controls in a scrolling area when the window would be taller than
-    // `availableHeight` (the screen's height without its panels); done when the
-    // window first shows.
-    void fitToScreen(int availableHeight);
+    // Puts the controls in a scrolling area when the window would be wider or
+    // taller than `available` (the screen's size without its panels); done when
+    // the window first shows.
+    void fitToScreen(QSize available);
 
 signals:
     // A Save has written every byte of its plan.

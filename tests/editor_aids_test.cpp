@@ -163,7 +163,7 @@ private slots:
         EditorDocument doc;
         std::unique_ptr<EditorWindow> exe(editors::makeRockmanExe(doc));
         QVERIFY(exe->sizeHint().height() > 1000);
-        exe->fitToScreen(1000);
+        exe->fitToScreen({1920, 1000});
         QVERIFY(exe->findChild<QScrollArea*>("scrollArea"));
         QVERIFY(exe->sizeHint().height() <= 1000);
         QVERIFY(control<QCheckBox>(exe.get(), "Check1")); // the controls are all still there

@@ -142,7 +142,7 @@ private slots:
                                                    << 9563;
         QTest::newRow("Gokuden 2, the window's second half") << "g2.zs1" << QByteArray() << "dbzg1" << 2 << "bob"
                                                              << QString() << 0;
-        QTest::newRow("GST content, Sonic") << "sonic.gs0" << QByteArray("GST\x40\xe0") << "son13" << 1 << "mmtww"
+        QTest::newRow("GST content, Sonic") << "game.gs0" << QByteArray("GST\x40\xe0") << "son13" << 1 << "mmtww"
                                             << QString() << 0;
         QTest::newRow("SNSS content, MegaMan 2") << "mm2.sta" << QByteArray("SNSS") << "mm2" << 1 << "dbzapts"
                                                  << QString() << 0;

@@ -267,11 +267,8 @@ EditorWindow* makeBreathOfFire2(EditorDocument& document)
     for (int character = 0; character < 9; ++character) {
         Frame row = names.row();
         for (int letter = 0; letter < 4; ++letter) {
-            auto* box = new QLineEdit;
-            box->setObjectName(nameBoxNames[character * 4 + letter]);
-            box->setFixedWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 12);
+            QLineEdit* box = row.byteBox(nameBoxNames[character * 4 + letter]);
             box->setAlignment(Qt::AlignCenter);
-            row.add(box);
             const int index = character * 4 + letter;
             state->names[index] = box;
             QObject::connect(box, &QLineEdit::textEdited, box, [state, index] { state->typed[index] = true; });
