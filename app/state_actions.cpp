@@ -9,11 +9,6 @@ namespace varnolith {
 
 namespace {
 
-QString tr(const char* text)
-{
-    return QObject::tr(text);
-}
-
 // The state as a today's emulator wrote it, where it is one.
 const CoreState* coreOf(const StateImage& image)
 {
@@ -84,8 +79,8 @@ std::vector<StateFact> stateFacts(const StateImage& image)
     std::vector<StateFact> facts;
     const Recognition& found = image.recognition();
     if (found.kind == Recognition::Kind::Refused) {
-        facts.push_back({tr("Format"), found.found});
-        facts.push_back({tr("Refused"), found.reason});
+        facts.push_back({QObject::tr("Format"), found.found});
+        facts.push_back({QObject::tr("Refused"), found.reason});
         return facts;
     }
     const StateMemory memory = stateMemory(image);
@@ -94,27 +89,27 @@ std::vector<StateFact> stateFacts(const StateImage& image)
         QStringList layers;
         for (const auto& layer : state.layers)
             layers << layer->name();
-        facts.push_back({tr("Format"), state.description()});
-        facts.push_back({tr("Layers"), layers.isEmpty() ? tr("none") : layers.join(QStringLiteral(" / "))});
+        facts.push_back({QObject::tr("Format"), state.description()});
+        facts.push_back({QObject::tr("Layers"), layers.isEmpty() ? QObject::tr("none") : layers.join(QStringLiteral(" / "))});
         if (!core->version.isEmpty())
-            facts.push_back({tr("Version"), core->version});
+            facts.push_back({QObject::tr("Version"), core->version});
     } else if (found.classic) {
-        facts.push_back({tr("Format"), QObject::tr("%1 (an old emulator's file)").arg(memory.format)});
+        facts.push_back({QObject::tr("Format"), QObject::tr("%1 (an old emulator's file)").arg(memory.format)});
     } else {
-        facts.push_back({tr("Format"), tr("not recognised: it bears no mark of any state Varnolith reads")});
+        facts.push_back({QObject::tr("Format"), QObject::tr("not recognised: it bears no mark of any state Varnolith reads")});
         return facts;
     }
-    facts.push_back({tr("Console"), consoleName(memory.console)});
+    facts.push_back({QObject::tr("Console"), consoleName(memory.console)});
     if (const CoreState* core = coreOf(image)) {
         if (!core->title.isEmpty())
-            facts.push_back({tr("Title"), core->title});
+            facts.push_back({QObject::tr("Title"), core->title});
         if (!core->romFile.isEmpty())
-            facts.push_back({tr("Game file"), core->romFile});
+            facts.push_back({QObject::tr("Game file"), core->romFile});
         if (core->checksum)
-            facts.push_back({tr("ROM checksum"), core->checksum->kind + QLatin1Char(' ') + core->checksum->value});
+            facts.push_back({QObject::tr("ROM checksum"), core->checksum->kind + QLatin1Char(' ') + core->checksum->value});
     }
     if (!memory.whyNone.isEmpty()) {
-        facts.push_back({tr("Memory"), memory.whyNone});
+        facts.push_back({QObject::tr("Memory"), memory.whyNone});
         return facts;
     }
     for (const Memory m : {Memory::WorkRam, Memory::CartridgeRam}) {
@@ -220,7 +215,7 @@ GameMatch matchGames(const StateImage& from, const StateImage& to)
     const CoreState* b = coreOf(to);
     GameMatch match;
     if (!a || !b) {
-        match.why = tr("an old emulator's file names no game");
+        match.why = QObject::tr("an old emulator's file names no game");
         return match;
     }
     if (!a->title.isEmpty() && !b->title.isEmpty()) {
@@ -252,7 +247,7 @@ GameMatch matchGames(const StateImage& from, const StateImage& to)
 
 QString copyMemoryAdvice()
 {
-    return tr("Only the memory moves (the work RAM and the cartridge RAM): the target keeps its own processor, video "
+    return QObject::tr("Only the memory moves (the work RAM and the cartridge RAM): the target keeps its own processor, video "
               "and sound. Make the target state in the same game at a similar moment (the same screen or menu, "
               "such as the title screen or a pause menu), then copy into it.");
 }
@@ -269,14 +264,14 @@ StateChange copyMemory(const StateImage& from, const StateImage& to, bool sameGa
         return refuse(QObject::tr("the first is a %1 state (%2) and the target a %3 state (%4)")
                           .arg(consoleName(a.console), a.format, consoleName(b.console), b.format));
     if (!a.memories.count(Memory::WorkRam) || !b.memories.count(Memory::WorkRam))
-        return refuse(tr("both states must hold the work RAM"));
+        return refuse(QObject::tr("both states must hold the work RAM"));
     const qsizetype workA = a.memories.at(Memory::WorkRam).size;
     const qsizetype workB = b.memories.at(Memory::WorkRam).size;
     if (workA != workB) {
         QString why = QObject::tr("the first holds %1 of work RAM and the target %2")
                           .arg(sizeText(workA), sizeText(workB));
         if (a.console == Console::GameBoy)
-            why += tr(": one runs the game as a colour Game Boy and the other does not");
+            why += QObject::tr(": one runs the game as a colour Game Boy and the other does not");
         return refuse(why);
     }
     const GameMatch match = matchGames(from, to);
@@ -311,6 +306,8 @@ StateChange copyMemory(const StateImage& from, const StateImage& to, bool sameGa
         change.done << QObject::tr("cartridge RAM: not copied: %1").arg(noCartridgeRam(b));
     } else if (toHas) {
         change.done << QObject::tr("cartridge RAM: the target keeps its own: %1").arg(noCartridgeRam(a));
+    } else {
+        change.done << QObject::tr("cartridge RAM: not copied: %1").arg(noCartridgeRam(a));
     }
     change.edit.data = data;
     return change;
@@ -385,7 +382,7 @@ CheatsApplied applyOfferedCheats(const StateImage& image, const std::vector<Offe
         application.refused.insert(application.refused.end(), one.refused.begin(), one.refused.end());
     }
     if (application.applied.isEmpty()) {
-        result.change.edit.refusal = chosen.empty() ? tr("no cheat was chosen") : tr("no cheat could be applied");
+        result.change.edit.refusal = chosen.empty() ? QObject::tr("no cheat was chosen") : QObject::tr("no cheat could be applied");
         return result;
     }
     result.change.edit.data = application.data;
@@ -404,7 +401,7 @@ StateChange writeByte(const StateImage& image, Location location, quint8 value)
     const StateMemory memory = stateMemory(image);
     const StateMemory::Place place = memory.place(location);
     if (place.index < 0 || place.index >= image.bytes().size())
-        return refuse(place.whyNot.isEmpty() ? tr("it lies past the end of the data") : place.whyNot);
+        return refuse(place.whyNot.isEmpty() ? QObject::tr("it lies past the end of the data") : place.whyNot);
     StateChange change;
     QByteArray data = image.bytes();
     data[place.index] = char(value);

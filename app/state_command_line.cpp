@@ -72,23 +72,22 @@ std::optional<qint64> number(const QString& text)
 
 // Makes a change in a state file without a window, telling what happened; the
 // exit code.
-int save(const QString& path, const std::function<StateChange(const StateImage&)>& change,
-         const QStringList& refusedBefore = {})
+int save(const QString& path, const std::function<StateChange(const StateImage&)>& change)
 {
     const ChangeSaved saved = saveChange(path, std::nullopt, change, nullptr, false);
     using Kind = SaveTransaction::Outcome::Kind;
     switch (saved.outcome.kind) {
-    case Kind::Written:
     case Kind::Unchanged:
+        say(QObject::tr("%1: unchanged, it already holds all of it").arg(shown(path)));
+        return 0;
+    case Kind::Written:
         for (const QString& line : saved.done)
             say(QStringLiteral("%1: %2").arg(shown(path), line));
-        if (saved.outcome.kind == Kind::Unchanged)
-            say(QObject::tr("%1: unchanged, it already held all of it").arg(shown(path)));
-        else if (saved.outcome.backup.isEmpty())
+        if (saved.outcome.backup.isEmpty())
             say(QObject::tr("%1: saved").arg(shown(path)));
         else
             say(QObject::tr("%1: saved (backup: %2)").arg(shown(path), shown(saved.outcome.backup)));
-        return refusedBefore.isEmpty() ? 0 : 1;
+        return 0;
     case Kind::Refused:
     case Kind::Cancelled:
     case Kind::Damaged: break;
@@ -343,6 +342,10 @@ int StateOptions::run(const QCommandLineParser& parser) const
     if (set > 1)
         return fail(QObject::tr("give one of --info, --export-sram, --import-sram, --copy-memory, --apply-cheats "
                                 "and --compare at a time"));
+    if (parser.isSet(sramSize) && !parser.isSet(exportSram))
+        return fail(QObject::tr("--sram-size goes with --export-sram"));
+    if (parser.isSet(sameGame) && !parser.isSet(copyMemory))
+        return fail(QObject::tr("--same-game goes with --copy-memory"));
     const QStringList arguments = parser.positionalArguments();
     if (parser.isSet(info))
         return infoCommand(QStringList{parser.value(info)} + arguments);

@@ -59,6 +59,19 @@ QString besides(const QString& path, const QString& ending)
     return info.dir().filePath(info.completeBaseName() + ending);
 }
 
+// A code of the console's raw memory cheats, for the player to see their form.
+QString exampleCode(Console console)
+{
+    switch (console) {
+    case Console::SuperNintendo: return QStringLiteral("7E0DBE03");
+    case Console::Nintendo: return QStringLiteral("0400:FF");
+    case Console::GameBoy: return QStringLiteral("01FF84D3");
+    case Console::GameBoyAdvance: return QStringLiteral("32000224 0004");
+    case Console::Genesis: return QStringLiteral("FFFE20:00C8");
+    }
+    return {};
+}
+
 bool sameFile(const QString& a, const QString& b)
 {
     const QString x = QFileInfo(a).canonicalFilePath();
@@ -89,6 +102,7 @@ StateWindow::StateWindow()
 
     auto* fileRow = new QHBoxLayout;
     fileName_ = note(tr("No state is open."), "fileName");
+    fileName_->setAccessibleName(tr("State file"));
     fileRow->addWidget(fileName_, 1);
     QPushButton* openButton = button(tr("&Open..."), "openButton");
     connect(openButton, &QPushButton::clicked, this, &StateWindow::chooseFile);
@@ -97,8 +111,8 @@ StateWindow::StateWindow()
 
     tabs_ = named(new QTabWidget, "tabs", tr("What to do"));
     facts_ = named(new QWidget, "facts", tr("This State"));
-    auto* form = new QFormLayout(facts_);
-    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    auto* factsColumn = new QVBoxLayout(facts_);
+    factsColumn->addStretch();
     tabs_->addTab(facts_, tr("&This State"));
     tabs_->addTab(makeBatteryPage(), tr("&Battery Save"));
     tabs_->addTab(makeProgressPage(), tr("Carry Pro&gress"));
@@ -124,6 +138,7 @@ QWidget* StateWindow::makeBatteryPage()
                               "state."),
                            "batteryHelp"));
     batteryNote_ = note(QString(), "batteryNote");
+    batteryNote_->setAccessibleName(tr("Why there is no battery save"));
     column->addWidget(batteryNote_);
     auto* sizeRow = new QHBoxLayout;
     sizeLabel_ = new QLabel(tr("Cartridge RAM size:"));
@@ -172,7 +187,6 @@ QWidget* StateWindow::makeCheatsPage()
                               "normally. Paste codes, one cheat a line, or open a cheat file."),
                            "cheatsHelp"));
     codes_ = named(new QPlainTextEdit, "cheatCodes", tr("Cheat codes"));
-    codes_->setPlaceholderText(tr("7E0DBE03\n0400:FF\n01FF84D3"));
     codes_->setTabChangesFocus(true);
     codes_->setMaximumHeight(90);
     column->addWidget(codes_);
@@ -211,6 +225,7 @@ QWidget* StateWindow::makeComparePage()
                            "compareHelp"));
     auto* otherRow = new QHBoxLayout;
     otherState_ = note(tr("Earlier state: none chosen"), "otherState");
+    otherState_->setAccessibleName(tr("Earlier state"));
     QPushButton* choose = button(tr("&Earlier State..."), "chooseOther");
     connect(choose, &QPushButton::clicked, this, &StateWindow::chooseOther);
     otherRow->addWidget(otherState_, 1);
@@ -256,8 +271,14 @@ QWidget* StateWindow::makeComparePage()
     found_->setRootIsDecorated(false);
     found_->setAlternatingRowColors(true);
     found_->setUniformRowHeights(true);
+    // A byte chosen offers its value now, to change from.
+    connect(found_, &QTreeWidget::currentItemChanged, this, [this] {
+        if (const std::optional<ComparedByte> found = selectedFound())
+            newValue_->setValue(found->after);
+    });
     column->addWidget(found_, 1);
     foundCount_ = note(QString(), "foundCount");
+    foundCount_->setAccessibleName(tr("How many bytes were found"));
     column->addWidget(foundCount_);
 
     auto* writeRow = new QHBoxLayout;
@@ -308,15 +329,21 @@ void StateWindow::chooseFile()
 
 void StateWindow::showState()
 {
-    auto* form = static_cast<QFormLayout*>(facts_->layout());
-    while (form->rowCount() > 0)
-        form->removeRow(0);
-    for (int page = 1; page < tabs_->count(); ++page)
-        tabs_->setTabEnabled(page, false);
-    if (!image_)
+    // The facts of this file on a form of their own, in place of the last one's.
+    delete factsForm_;
+    factsForm_ = new QWidget;
+    auto* form = new QFormLayout(factsForm_);
+    form->setContentsMargins(0, 0, 0, 0);
+    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    static_cast<QVBoxLayout*>(facts_->layout())->insertWidget(0, factsForm_);
+    if (!image_) {
+        for (int page = 1; page < tabs_->count(); ++page)
+            tabs_->setTabEnabled(page, false);
         return;
+    }
     const StateMemory memory = stateMemory(*image_);
     const std::vector<StateFact> facts = stateFacts(*image_);
+    codes_->setPlaceholderText(tr("One cheat a line, such as %1").arg(exampleCode(memory.console)));
     setWindowTitle(tr("State File - %1").arg(QFileInfo(path_).fileName()));
     fileName_->setText(memory.whyNone.isEmpty() ? tr("%1: %2 (%3)").arg(QFileInfo(path_).fileName(),
                                                                         facts.front().value, consoleName(memory.console))
@@ -372,36 +399,32 @@ void StateWindow::warn(const QString& text)
     prompter().tell(this, applicationName, text, Prompter::Tone::Warning);
 }
 
-bool StateWindow::report(const ChangeSaved& saved, const QString& path)
+void StateWindow::report(const ChangeSaved& saved, const QString& path)
 {
     using Kind = SaveTransaction::Outcome::Kind;
     const SaveTransaction::Outcome& outcome = saved.outcome;
+    const QString name = QFileInfo(path).fileName();
     QStringList lines;
     switch (outcome.kind) {
     case Kind::Written:
-    case Kind::Unchanged:
         for (const QString& line : saved.done)
-            lines << QStringLiteral("%1: %2").arg(QFileInfo(path).fileName(), line);
-        if (outcome.kind == Kind::Unchanged)
-            lines << tr("Nothing to save: the file already holds it.");
-        else if (outcome.backup.isEmpty())
-            lines << tr("Saved.");
-        else
-            lines << tr("Saved. Backup: %1").arg(QFileInfo(outcome.backup).fileName());
-        if (sameFile(path, path_)) {
-            loaded_ = outcome.bytes;
-            image_ = std::make_unique<StateImage>(outcome.bytes);
-            showState();
-        }
-        say(lines);
-        return true;
-    case Kind::Cancelled: say({tr("Nothing was saved.")}); return false;
+            lines << QStringLiteral("%1: %2").arg(name, line);
+        lines << (outcome.backup.isEmpty() ? tr("Saved.")
+                                           : tr("Saved. Backup: %1").arg(QFileInfo(outcome.backup).fileName()));
+        break;
+    case Kind::Unchanged: lines << tr("Nothing to save: %1 already holds it.").arg(name); break;
+    case Kind::Cancelled: return say({tr("Nothing was saved.")});
     case Kind::Refused:
-    case Kind::Damaged: break;
+    case Kind::Damaged:
+        say({});
+        return warn(outcome.message);
     }
-    say({});
-    warn(outcome.message);
-    return false;
+    if (sameFile(path, path_)) {
+        loaded_ = outcome.bytes;
+        image_ = std::make_unique<StateImage>(outcome.bytes);
+        showState();
+    }
+    say(lines);
 }
 
 void StateWindow::exportSram()

@@ -43,9 +43,9 @@ private:
     void showState();
     // The state file as it is now; nothing, after a message, when it cannot be read.
     std::optional<StateImage> currentImage();
-    // Shows what a change did, or tells why it was not made; true when the file
-    // now holds it (then the window shows the file as it now is).
-    bool report(const ChangeSaved& saved, const QString& path);
+    // Shows what a change did, or tells why it was not made; where it changed
+    // this window's file, the window shows the file as it now is.
+    void report(const ChangeSaved& saved, const QString& path);
     void say(const QStringList& lines);
     void warn(const QString& text);
 
@@ -73,6 +73,7 @@ private:
 
     QLabel* fileName_;
     QWidget* facts_;
+    QWidget* factsForm_ = nullptr;
     QTabWidget* tabs_;
     QLabel* result_;
     QLabel* batteryNote_;
