@@ -90,13 +90,15 @@ std::vector<StateFact> stateFacts(const StateImage& image)
         for (const auto& layer : state.layers)
             layers << layer->name();
         facts.push_back({QObject::tr("Format"), state.description()});
-        facts.push_back({QObject::tr("Layers"), layers.isEmpty() ? QObject::tr("none") : layers.join(QStringLiteral(" / "))});
+        facts.push_back(
+            {QObject::tr("Layers"), layers.isEmpty() ? QObject::tr("none") : layers.join(QStringLiteral(" / "))});
         if (!core->version.isEmpty())
             facts.push_back({QObject::tr("Version"), core->version});
     } else if (found.classic) {
         facts.push_back({QObject::tr("Format"), QObject::tr("%1 (an old emulator's file)").arg(memory.format)});
     } else {
-        facts.push_back({QObject::tr("Format"), QObject::tr("not recognised: it bears no mark of any state Varnolith reads")});
+        facts.push_back(
+            {QObject::tr("Format"), QObject::tr("not recognised: it bears no mark of any state Varnolith reads")});
         return facts;
     }
     facts.push_back({QObject::tr("Console"), consoleName(memory.console)});
@@ -106,7 +108,8 @@ std::vector<StateFact> stateFacts(const StateImage& image)
         if (!core->romFile.isEmpty())
             facts.push_back({QObject::tr("Game file"), core->romFile});
         if (core->checksum)
-            facts.push_back({QObject::tr("ROM checksum"), core->checksum->kind + QLatin1Char(' ') + core->checksum->value});
+            facts.push_back(
+                {QObject::tr("ROM checksum"), core->checksum->kind + QLatin1Char(' ') + core->checksum->value});
     }
     if (!memory.whyNone.isEmpty()) {
         facts.push_back({QObject::tr("Memory"), memory.whyNone});
@@ -202,10 +205,11 @@ StateChange importBatterySave(const StateImage& image, const QByteArray& srm)
     QByteArray data = image.bytes();
     putMemory(data, memory.memories.at(Memory::CartridgeRam), srm);
     change.edit.data = data;
-    change.done << (ram.sizeKnown ? QObject::tr("cartridge RAM: %1 replaced by the battery save").arg(sizeText(srm.size()))
-                                  : QObject::tr("cartridge RAM: the first %1 of the save buffer of %2 replaced by the "
-                                                "battery save")
-                                        .arg(sizeText(srm.size()), sizeText(ram.size)));
+    if (ram.sizeKnown)
+        change.done << QObject::tr("cartridge RAM: %1 replaced by the battery save").arg(sizeText(srm.size()));
+    else
+        change.done << QObject::tr("cartridge RAM: the first %1 of the save buffer of %2 replaced by the battery save")
+                           .arg(sizeText(srm.size()), sizeText(ram.size));
     return change;
 }
 
@@ -220,7 +224,8 @@ GameMatch matchGames(const StateImage& from, const StateImage& to)
     }
     if (!a->title.isEmpty() && !b->title.isEmpty()) {
         if (a->title != b->title)
-            return {false, QObject::tr("the first is of %1 and the second of %2").arg(quoted(a->title), quoted(b->title))};
+            return {false,
+                    QObject::tr("the first is of %1 and the second of %2").arg(quoted(a->title), quoted(b->title))};
         match = {true, QObject::tr("both are of %1").arg(quoted(a->title))};
     }
     if (a->checksum && b->checksum && a->checksum->kind == b->checksum->kind) {
@@ -229,14 +234,16 @@ GameMatch matchGames(const StateImage& from, const StateImage& to)
                     QObject::tr("they are of different ROMs (%1 %2 and %3)")
                         .arg(a->checksum->kind, a->checksum->value, b->checksum->value)};
         if (!match.sameGame)
-            match = {true, QObject::tr("both are of the ROM whose %1 is %2").arg(a->checksum->kind, a->checksum->value)};
+            match = {true,
+                     QObject::tr("both are of the ROM whose %1 is %2").arg(a->checksum->kind, a->checksum->value)};
     }
     if (match.sameGame)
         return match;
     const auto names = [](const CoreState& core) { return !core.title.isEmpty() || core.checksum; };
     if (!names(*a) && !names(*b))
-        match.why = a->format == b->format ? QObject::tr("%1s do not name their game").arg(a->format)
-                                           : QObject::tr("neither the %1 nor the %2 names its game").arg(a->format, b->format);
+        match.why = a->format == b->format
+            ? QObject::tr("%1s do not name their game").arg(a->format)
+            : QObject::tr("neither the %1 nor the %2 names its game").arg(a->format, b->format);
     else if (!names(*a) || !names(*b))
         match.why = QObject::tr("the %1 names no game").arg(names(*a) ? b->format : a->format);
     else
@@ -247,9 +254,9 @@ GameMatch matchGames(const StateImage& from, const StateImage& to)
 
 QString copyMemoryAdvice()
 {
-    return QObject::tr("Only the memory moves (the work RAM and the cartridge RAM): the target keeps its own processor, video "
-              "and sound. Make the target state in the same game at a similar moment (the same screen or menu, "
-              "such as the title screen or a pause menu), then copy into it.");
+    return QObject::tr("Only the memory moves (the work RAM and the cartridge RAM): the target keeps its own "
+                       "processor, video and sound. Make the target state in the same game at a similar moment (the "
+                       "same screen or menu, such as the title screen or a pause menu), then copy into it.");
 }
 
 StateChange copyMemory(const StateImage& from, const StateImage& to, bool sameGameSaid)
@@ -280,10 +287,10 @@ StateChange copyMemory(const StateImage& from, const StateImage& to, bool sameGa
 
     StateChange change;
     if (!match.sameGame && !sameGameSaid)
-        change.edit.questions << QObject::tr("Varnolith cannot tell from the files whether both states are of the same "
-                                        "game: %1.\n\nThe memory of another game breaks the target state. Are both "
-                                        "states of the same game?")
-                                .arg(match.why);
+        change.edit.questions << QObject::tr("Varnolith cannot tell from the files whether both states are of the "
+                                             "same game: %1.\n\nThe memory of another game breaks the target state. "
+                                             "Are both states of the same game?")
+                                     .arg(match.why);
     QByteArray data = to.bytes();
     putMemory(data, b.memories.at(Memory::WorkRam), a.read(from.bytes(), Memory::WorkRam));
     change.done << QObject::tr("work RAM: %1 copied").arg(sizeText(workA));
@@ -382,7 +389,8 @@ CheatsApplied applyOfferedCheats(const StateImage& image, const std::vector<Offe
         application.refused.insert(application.refused.end(), one.refused.begin(), one.refused.end());
     }
     if (application.applied.isEmpty()) {
-        result.change.edit.refusal = chosen.empty() ? QObject::tr("no cheat was chosen") : QObject::tr("no cheat could be applied");
+        result.change.edit.refusal =
+            chosen.empty() ? QObject::tr("no cheat was chosen") : QObject::tr("no cheat could be applied");
         return result;
     }
     result.change.edit.data = application.data;

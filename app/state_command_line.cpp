@@ -205,7 +205,8 @@ int applyCheatsCommand(const QString& state, const QStringList& arguments)
     for (const QString& name : names)
         if (std::none_of(contents.cheats.begin(), contents.cheats.end(),
                          [&](const FileCheat& c) { return c.description() == name; }))
-            return fail(QObject::tr("%1 has no cheat named \"%2\"; nothing was applied").arg(shown(arguments.front()), name));
+            return fail(QObject::tr("%1 has no cheat named \"%2\"; nothing was applied")
+                            .arg(shown(arguments.front()), name));
     if (chosen.empty())
         return fail(QObject::tr("%1 turns no cheat on: name the cheats to apply after it; nothing was applied")
                         .arg(shown(arguments.front())));

@@ -344,10 +344,11 @@ void StateWindow::showState()
     const StateMemory memory = stateMemory(*image_);
     const std::vector<StateFact> facts = stateFacts(*image_);
     codes_->setPlaceholderText(tr("One cheat a line, such as %1").arg(exampleCode(memory.console)));
-    setWindowTitle(tr("State File - %1").arg(QFileInfo(path_).fileName()));
-    fileName_->setText(memory.whyNone.isEmpty() ? tr("%1: %2 (%3)").arg(QFileInfo(path_).fileName(),
-                                                                        facts.front().value, consoleName(memory.console))
-                                                : tr("%1: %2").arg(QFileInfo(path_).fileName(), facts.front().value));
+    const QString name = QFileInfo(path_).fileName();
+    setWindowTitle(tr("State File - %1").arg(name));
+    fileName_->setText(memory.whyNone.isEmpty()
+                           ? tr("%1: %2 (%3)").arg(name, facts.front().value, consoleName(memory.console))
+                           : tr("%1: %2").arg(name, facts.front().value));
     fileName_->setToolTip(native(path_));
     for (const StateFact& fact : facts) {
         auto* value = note(fact.value, "fact");
@@ -633,7 +634,8 @@ void StateWindow::compare()
     const std::size_t count = comparison_.found.size();
     lines << (count == 1 ? tr("1 byte found.") : tr("%1 bytes found.").arg(count));
     if (count > std::size_t(shownFound))
-        lines.back() += QLatin1Char(' ') + tr("The first %1 are shown: narrow them down with a filter.").arg(shownFound);
+        lines.back() +=
+            QLatin1Char(' ') + tr("The first %1 are shown: narrow them down with a filter.").arg(shownFound);
     for (const QString& line : comparison_.notes)
         lines << line.left(1).toUpper() + line.mid(1) + QLatin1Char('.');
     foundCount_->setText(lines.join(QLatin1Char('\n')));

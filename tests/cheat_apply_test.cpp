@@ -175,7 +175,8 @@ private slots:
             // another copy of the state gives the file of the editor's Save.
             const QString file = cheatFile(entry.label, exported.list);
             writeCopy(dir, QStringLiteral("game.cht"), file.toUtf8());
-            const QString viaCommandLine = dir.filePath(QStringLiteral("command-line-") + QFileInfo(fixture).fileName());
+            const QString viaCommandLine =
+                dir.filePath(QStringLiteral("command-line-") + QFileInfo(fixture).fileName());
             writeCopy(dir, QFileInfo(viaCommandLine).fileName(), original.file());
             QStringList names;
             for (const FileCheat& cheat : readCheatFile(file.toUtf8()).cheats)

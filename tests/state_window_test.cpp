@@ -348,7 +348,8 @@ private slots:
         const QString cht = write("mm2.cht", "cheats = 2\n"
                                              "cheat0_desc = \"All Weapons\"\ncheat0_code = \"009A:FF+009B:FF\"\n"
                                              "cheat0_enable = false\n"
-                                             "cheat1_desc = \"Lives\"\ncheat1_code = \"00A8:09\"\ncheat1_enable = false\n");
+                                             "cheat1_desc = \"Lives\"\ncheat1_code = \"00A8:09\"\n"
+                                             "cheat1_enable = false\n");
         prompter->files = {cht};
         invoke(window.get(), "openCheatFile");
         QTreeWidget* cheats = list("cheatList");

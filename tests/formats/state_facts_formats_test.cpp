@@ -73,71 +73,72 @@ private slots:
         const QString wrampat = "B0AB7C9EEEE15E6AC94D9DD8144E0FC0E1E21B975BE751F621AFC803C20950F6";
         const QString wrampat8k = "10F3DC1F876922411D50A412C0C9D606C47BB6128212A1B45F5DE9AA81366103";
         const auto fixture = [](const char* path) { return readFixture(QString::fromLatin1(path)); };
+        const auto row = [](const char* name) -> QTestData& { return QTest::newRow(name); };
 
-        QTest::newRow("snes9x, libretro (no file name)") << fixture("snes/snes9x-libretro.bin") << "snes9x state"
+        row("snes9x, libretro (no file name)") << fixture("snes/snes9x-libretro.bin") << "snes9x state"
                                                 << "freeze version 14" << "" << "" << "" << "" << false;
-        QTest::newRow("snes9x, its own program's name of the file")
+        row("snes9x, its own program's name of the file")
             << snes9xNamed("Chrono Trigger (USA).sfc") << "snes9x state" << "freeze version 14" << ""
             << "Chrono Trigger (USA).sfc" << "" << "" << false;
-        QTest::newRow("snes9x, in RetroArch's file") << fixture("snes/snes9x-retroarch.state") << "snes9x state"
+        row("snes9x, in RetroArch's file") << fixture("snes/snes9x-retroarch.state") << "snes9x state"
                                            << "freeze version 14" << "" << "" << "" << "" << false;
-        QTest::newRow("snes9x2010") << fixture("more/snes9x2010.state") << "snes9x state" << "freeze version 10" << "" << ""
+        row("snes9x2010") << fixture("more/snes9x2010.state") << "snes9x state" << "freeze version 10" << "" << ""
                           << "" << "" << false;
-        QTest::newRow("bsnes-mercury") << fixture("snes/bsnes-mercury-balanced.bin") << "bsnes-mercury state"
+        row("bsnes-mercury") << fixture("snes/bsnes-mercury-balanced.bin") << "bsnes-mercury state"
                              << "serializer version 27, profile Balanced" << "" << "" << "SHA-256" << wrampat
                              << false;
-        QTest::newRow("bsnes-mercury, cartridge RAM") << fixture("snes/sram8k-bsnes-mercury-balanced.state")
+        row("bsnes-mercury, cartridge RAM") << fixture("snes/sram8k-bsnes-mercury-balanced.state")
                                             << "bsnes-mercury state" << "serializer version 27, profile Balanced"
                                             << "" << "" << "SHA-256" << wrampat8k << false;
-        QTest::newRow("bsnes 115") << fixture("snes/bsnes115-libretro.bin") << "bsnes state" << "115.1" << "" << "" << ""
+        row("bsnes 115") << fixture("snes/bsnes115-libretro.bin") << "bsnes state" << "115.1" << "" << "" << ""
                          << "" << false;
-        QTest::newRow("Nestopia") << fixture("other/nestopia-libretro-nes.state") << "Nestopia state" << "" << "" << ""
+        row("Nestopia") << fixture("other/nestopia-libretro-nes.state") << "Nestopia state" << "" << "" << ""
                         << "PRG CRC-32" << "0C7336E5" << false;
-        QTest::newRow("FCEUmm (9813)") << fixture("more/fceumm-nes.state") << "FCEUmm state" << "0.98.13" << "" << "" << ""
+        row("FCEUmm (9813)") << fixture("more/fceumm-nes.state") << "FCEUmm state" << "0.98.13" << "" << "" << ""
                              << "" << false;
-        QTest::newRow("FCEUX 2.6.5, stored") << fixture("other/fceux-lua-slot.fc1") << "FCEUX state" << "2.6.5" << "" << ""
+        row("FCEUX 2.6.5, stored") << fixture("other/fceux-lua-slot.fc1") << "FCEUX state" << "2.6.5" << "" << ""
                                    << "" << "" << false;
-        QTest::newRow("FCEUX 2.6.5, compressed") << fixture("other/fceux-zlib.fc0") << "FCEUX state" << "2.6.5" << "" << ""
+        row("FCEUX 2.6.5, compressed") << fixture("other/fceux-zlib.fc0") << "FCEUX state" << "2.6.5" << "" << ""
                                        << "" << "" << false;
-        QTest::newRow("Mesen 0.9.9") << fixture("more/mesen-nes.state") << "Mesen state" << "0.9.9" << "" << "test.nes"
+        row("Mesen 0.9.9") << fixture("more/mesen-nes.state") << "Mesen state" << "0.9.9" << "" << "test.nes"
                            << "SHA-1" << "76C6BABA745326CDF73FC91D39BA2D8EBCBF3E11" << false;
-        QTest::newRow("Mesen 0.9.9, MMC1") << fixture("more/mesen-nes-mmc1.state") << "Mesen state" << "0.9.9" << ""
+        row("Mesen 0.9.9, MMC1") << fixture("more/mesen-nes-mmc1.state") << "Mesen state" << "0.9.9" << ""
                                  << "mmc1.nes" << "SHA-1" << "47C9C9C9723244165847AF086C97ACF1B8DB33C7" << false;
-        QTest::newRow("Mednafen 1.29.0, Nintendo") << fixture("other/mednafen-nes.mca") << "Mednafen state" << "1.29.0"
+        row("Mednafen 1.29.0, Nintendo") << fixture("other/mednafen-nes.mca") << "Mednafen state" << "1.29.0"
                                          << "" << "" << "" << "" << false;
-        QTest::newRow("Mednafen 1.29.0, Game Boy") << fixture("other/mednafen-gb.mca") << "Mednafen state" << "1.29.0" << ""
+        row("Mednafen 1.29.0, Game Boy") << fixture("other/mednafen-gb.mca") << "Mednafen state" << "1.29.0" << ""
                                          << "" << "" << "" << false;
-        QTest::newRow("Gambatte 2016") << fixture("other/gambatte-libretro-dmg.state") << "Gambatte state" << "" << "" << ""
+        row("Gambatte 2016") << fixture("other/gambatte-libretro-dmg.state") << "Gambatte state" << "" << "" << ""
                              << "" << "" << false;
-        QTest::newRow("Gambatte 2026") << fixture("more/gambatte-2026-gb.state") << "Gambatte state" << "" << "" << ""
+        row("Gambatte 2026") << fixture("more/gambatte-2026-gb.state") << "Gambatte state" << "" << "" << ""
                              << "" << "" << false;
-        QTest::newRow("mGBA, Game Boy") << fixture("more/mgba-gb.state") << "mGBA state" << "state version 3"
+        row("mGBA, Game Boy") << fixture("more/mgba-gb.state") << "mGBA state" << "state version 3"
                               << "VARNOLITH-GB" << "" << "CRC-32" << crc32Of(gb) << true;
-        QTest::newRow("mGBA, colour Game Boy") << fixture("more/mgba-gbc.state") << "mGBA state" << "state version 3"
+        row("mGBA, colour Game Boy") << fixture("more/mgba-gbc.state") << "mGBA state" << "state version 3"
                                      << "VARNOLITH-GB" << "" << "CRC-32" << crc32Of(gbc) << true;
-        QTest::newRow("mGBA, Game Boy Advance") << fixture("other/mgba-libretro-gba.state") << "mGBA state"
+        row("mGBA, Game Boy Advance") << fixture("other/mgba-libretro-gba.state") << "mGBA state"
                                       << "state version 7" << "VARNOLITHGBA (AVRE)" << "" << "CRC-32"
                                       << crc32Of(gba) << false;
-        QTest::newRow("VBA-M, Game Boy") << fixture("more/vbam-gb.state") << "VBA-M state" << "state version 12"
+        row("VBA-M, Game Boy") << fixture("more/vbam-gb.state") << "VBA-M state" << "state version 12"
                                << "VARNOLITH-GB" << "" << "" << "" << false;
-        QTest::newRow("VBA-M, colour Game Boy") << fixture("more/vbam-gbc.state") << "VBA-M state" << "state version 12"
+        row("VBA-M, colour Game Boy") << fixture("more/vbam-gbc.state") << "VBA-M state" << "state version 12"
                                       << "VARNOLITH-GB" << "" << "" << "" << false;
-        QTest::newRow("VBA-M, Game Boy Advance") << fixture("more/vbam-gba.state") << "VBA-M state" << "state version 10"
+        row("VBA-M, Game Boy Advance") << fixture("more/vbam-gba.state") << "VBA-M state" << "state version 10"
                                        << "VARNOLITHGBA (AVRE)" << "" << "" << "" << false;
-        QTest::newRow("SameBoy") << fixture("more/sameboy-gb.state") << "SameBoy state" << "1.0.3" << "VARNOLITH-GB" << ""
+        row("SameBoy") << fixture("more/sameboy-gb.state") << "SameBoy state" << "1.0.3" << "VARNOLITH-GB" << ""
                        << "global checksum" << globalChecksum(gb) << false;
-        QTest::newRow("SameBoy, colour Game Boy") << fixture("more/sameboy-gbc.state") << "SameBoy state" << "1.0.3"
+        row("SameBoy, colour Game Boy") << fixture("more/sameboy-gbc.state") << "SameBoy state" << "1.0.3"
                                         << "VARNOLITH-GB" << "" << "global checksum" << globalChecksum(gbc) << false;
-        QTest::newRow("SameBoy, in RetroArch's file") << fixture("more/retroarch-1.14-sameboy-gb.state") << "SameBoy state"
+        row("SameBoy, in RetroArch's file") << fixture("more/retroarch-1.14-sameboy-gb.state") << "SameBoy state"
                                             << "1.0.3" << "VARNOLITH-GB" << "" << "global checksum"
                                             << globalChecksum(gb) << false;
-        QTest::newRow("gpSP") << fixture("more/gpsp-gba.state") << "gpSP state" << "state version 1.4" << "" << "" << ""
+        row("gpSP") << fixture("more/gpsp-gba.state") << "gpSP state" << "state version 1.4" << "" << "" << ""
                     << "" << false;
-        QTest::newRow("Genesis Plus GX") << fixture("more/gpgx-md.state") << "Genesis Plus GX state" << "state version 1.7.6"
+        row("Genesis Plus GX") << fixture("more/gpgx-md.state") << "Genesis Plus GX state" << "state version 1.7.6"
                                << "" << "" << "" << "" << false;
-        QTest::newRow("PicoDrive") << fixture("more/picodrive-md.state") << "PicoDrive state" << "" << "" << "" << "" << ""
+        row("PicoDrive") << fixture("more/picodrive-md.state") << "PicoDrive state" << "" << "" << "" << "" << ""
                          << false;
-        QTest::newRow("BlastEm") << fixture("more/blastem-native-color.state") << "BlastEm state" << "" << "" << "" << ""
+        row("BlastEm") << fixture("more/blastem-native-color.state") << "BlastEm state" << "" << "" << "" << ""
                        << "" << false;
     }
 
