@@ -437,6 +437,8 @@ private slots:
         QVERIFY(shown);
         QCOMPARE(shown->path(), path);
         QCOMPARE(textOfLabel(shown, "factVersion"), QString("0.98.13"));
+        // F1 and Ctrl+Q work here as in every window.
+        QVERIFY(shown->findChild<QAction*>("helpKey") && shown->findChild<QAction*>("quitKey"));
 
         shown->close();
         StateItselfChooser chooser;
