@@ -308,9 +308,7 @@ private slots:
     void otherDataIsNotClaimed_data()
     {
         QTest::addColumn<QByteArray>("bytes");
-        QByteArray noise(0x70000, '\0');
-        for (qsizetype i = 0; i < noise.size(); ++i)
-            noise[i] = char((i * 7919 + (i >> 8) * 31) ^ (i >> 3));
+        const QByteArray noise = noiseBytes(0x70000);
         QTest::newRow("zeros") << QByteArray(0x20000, '\0');
         QTest::newRow("noise") << noise;
         QTest::newRow("noise after 00 01") << withBytes(noise, 0, QByteArray("\0\1\0\0\0", 5));

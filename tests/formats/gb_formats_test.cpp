@@ -358,9 +358,7 @@ private slots:
         for (const char* name :
              {"gambatte-libretro-cgb.state", "mgba-libretro-gba.state", "nestopia-libretro-nes.state"})
             QTest::newRow(name) << readFixture(QStringLiteral("other/") + name);
-        QByteArray noise(0x40000, '\0');
-        for (qsizetype i = 0; i < noise.size(); ++i)
-            noise[i] = char((i * 7919 + (i >> 8) * 31) ^ (i >> 3));
+        const QByteArray noise = noiseBytes(0x40000);
         QTest::newRow("zeros") << QByteArray(0x40000, '\0');
         QTest::newRow("noise") << noise;
         QTest::newRow("zeros after VBA-M's Game Boy version") << withLe32(QByteArray(0xB000, '\0'), 0, 12);

@@ -380,9 +380,7 @@ private slots:
             QTest::newRow(name) << bytes;
             QTest::addRow("%s inside", name) << coreData(bytes);
         }
-        QByteArray noise(0x9000, '\0');
-        for (qsizetype i = 0; i < noise.size(); ++i)
-            noise[i] = char((i * 7919 + (i >> 8) * 31) ^ (i >> 3));
+        const QByteArray noise = noiseBytes(0x9000);
         QTest::newRow("noise") << noise;
         QTest::newRow("noise after FCS") << withBytes(noise, 0, "FCSY");
         QTest::newRow("noise after MS") << withBytes(noise, 0, "MSS");

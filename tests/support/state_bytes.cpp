@@ -75,6 +75,14 @@ QByteArray inserted(QByteArray bytes, qsizetype at, const QByteArray& insertion)
     return bytes.insert(at, insertion);
 }
 
+QByteArray noiseBytes(qsizetype size)
+{
+    QByteArray bytes(size, '\0');
+    for (qsizetype i = 0; i < size; ++i)
+        bytes[i] = char((i * 7919 + (i >> 8) * 31) ^ (i >> 3));
+    return bytes;
+}
+
 QString firstDifference(const QByteArray& actual, const QByteArray& expected)
 {
     const qsizetype common = qMin(actual.size(), expected.size());

@@ -28,6 +28,9 @@ QByteArray withLe32(QByteArray bytes, qsizetype at, quint32 value);
 // `bytes` with `insertion` put in at `at`.
 QByteArray inserted(QByteArray bytes, qsizetype at, const QByteArray& insertion);
 
+// `size` bytes that follow no format: what no reader may take for its state.
+QByteArray noiseBytes(qsizetype size);
+
 // Where two byte arrays first differ, for failure messages ("equal" when they
 // do not).
 QString firstDifference(const QByteArray& actual, const QByteArray& expected);
