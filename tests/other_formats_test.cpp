@@ -6,8 +6,9 @@
 #include "formats/state.h"
 #include "support/harness.h"
 #include "support/independent_state.h"
+#include "support/peeks.h"
+#include "support/state_bytes.h"
 
-#include <QtEndian>
 #include <QtTest>
 #include <zlib.h>
 
@@ -24,26 +25,9 @@ QByteArray fixture(const QString& name)
     return readFixture(QStringLiteral("other/") + name);
 }
 
-QByteArray be32Bytes(quint32 value)
-{
-    QByteArray bytes(4, '\0');
-    qToBigEndian(value, bytes.data());
-    return bytes;
-}
-
 quint32 crcOf(const QByteArray& bytes)
 {
     return quint32(crc32(0, reinterpret_cast<const Bytef*>(bytes.constData()), uInt(bytes.size())));
-}
-
-QByteArray zlibPacked(const QByteArray& data, int level)
-{
-    uLongf size = compressBound(uLong(data.size()));
-    QByteArray packed(qsizetype(size), '\0');
-    compress2(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(data.constData()),
-              uLong(data.size()), level);
-    packed.resize(qsizetype(size));
-    return packed;
 }
 
 QByteArray pngChunk(const QByteArray& type, const QByteArray& data)
@@ -86,36 +70,9 @@ QByteArray file(const QString& name)
     return fixture(name);
 }
 
-struct Peek {
-    Memory memory;
-    quint32 offset;  // into the memory
-    qsizetype at;    // into the decoded data
-    QByteArray bytes;
-};
-using Peeks = std::vector<Peek>;
-
-Peek work(quint32 offset, qsizetype at, const char* hex)
-{
-    return {Memory::WorkRam, offset, at, QByteArray::fromHex(hex)};
-}
-
-Peek cartridge(quint32 offset, qsizetype at, const char* hex)
-{
-    return {Memory::CartridgeRam, offset, at, QByteArray::fromHex(hex)};
-}
-
-QString memoriesText(const std::map<Memory, MemorySpan>& memories)
-{
-    QStringList parts;
-    for (const auto& [memory, span] : memories)
-        parts << QStringLiteral("%1 0x%2").arg(memoryName(memory)).arg(span.size, 0, 16);
-    return parts.join(", ");
-}
-
 } // namespace
 
 Q_DECLARE_METATYPE(varnolith::Console)
-Q_DECLARE_METATYPE(Peeks)
 Q_DECLARE_METATYPE(varnolith::Memory)
 
 class OtherFormatsTest : public QObject {
@@ -183,7 +140,7 @@ private slots:
         QCOMPARE(state.core.console, console);
         QCOMPARE(state.structure(), structure);
         QCOMPARE(state.description(), description);
-        QCOMPARE(memoriesText(state.core.memories), memories);
+        QCOMPARE(memoriesText(state.core.memories, /*withOffsets=*/false), memories);
         for (const Peek& peek : peeks) {
             QCOMPARE(state.core.memories.at(peek.memory).offset + peek.offset, peek.at);
             QCOMPARE(state.data.mid(peek.at, peek.bytes.size()).toHex(' '), peek.bytes.toHex(' '));
@@ -351,9 +308,7 @@ private slots:
     void otherDataIsNotClaimed_data()
     {
         QTest::addColumn<QByteArray>("bytes");
-        QByteArray noise(0x70000, '\0');
-        for (qsizetype i = 0; i < noise.size(); ++i)
-            noise[i] = char((i * 7919 + (i >> 8) * 31) ^ (i >> 3));
+        const QByteArray noise = noiseBytes(0x70000);
         QTest::newRow("zeros") << QByteArray(0x20000, '\0');
         QTest::newRow("noise") << noise;
         QTest::newRow("noise after 00 01") << withBytes(noise, 0, QByteArray("\0\1\0\0\0", 5));

@@ -5,6 +5,7 @@
 #include "formats/state.h"
 #include "support/harness.h"
 #include "support/independent_state.h"
+#include "support/state_bytes.h"
 
 #include <QtTest>
 
@@ -21,15 +22,8 @@ QByteArray fixture(const QString& name)
     return readFixture(QStringLiteral("snes/") + name);
 }
 
-// One of RetroArch's blocks: tag, size, data padded with zeros to a multiple of 8.
-QByteArray block(const char* tag, const QByteArray& data)
-{
-    const QByteArray size = withLe32(QByteArray(4, '\0'), 0, quint32(data.size()));
-    return tag + size + data + QByteArray((8 - data.size() % 8) % 8, '\0');
-}
-
 const QByteArray rastateHeader("RASTATE\x01", 8);
-const QByteArray rastateEnd = block("END ", {});
+const QByteArray rastateEnd = rastateBlock("END ", {});
 
 } // namespace
 
@@ -156,9 +150,9 @@ private slots:
     void keepsRetroArchsOtherBlocks()
     {
         const QByteArray core = fixture("snes9x-libretro.bin");
-        const QByteArray before = rastateHeader + block("RPLY", "replay");
-        const QByteArray after = block("ACHV", "achievements!") + block("SCRN", {}) + rastateEnd + "more";
-        const QByteArray file = before + block("MEM ", core) + after;
+        const QByteArray before = rastateHeader + rastateBlock("RPLY", "replay");
+        const QByteArray after = rastateBlock("ACHV", "achievements!") + rastateBlock("SCRN", {}) + rastateEnd + "more";
+        const QByteArray file = before + rastateBlock("MEM ", core) + after;
 
         const Recognition recognised = recognise(file);
         QVERIFY2(recognised.kind == Recognition::Kind::Today, qPrintable(recognised.reason));
@@ -170,14 +164,14 @@ private slots:
         QString error;
         const auto written = recognised.state->encode(changed, &error);
         QVERIFY2(written, qPrintable(error));
-        QVERIFY(*written == before + block("MEM ", changed) + after);
+        QVERIFY(*written == before + rastateBlock("MEM ", changed) + after);
 
         // The state's size is not a multiple of 8; one of another size gets its
         // own size and padding.
         for (const QByteArray& other : {core + "abc", core.left(core.size() - 7)}) {
             const auto rewrapped = recognised.state->layers.front()->wrap(other, &error);
             QVERIFY2(rewrapped, qPrintable(error));
-            QVERIFY(*rewrapped == before + block("MEM ", other) + after);
+            QVERIFY(*rewrapped == before + rastateBlock("MEM ", other) + after);
         }
     }
 
@@ -216,7 +210,7 @@ private slots:
 
         const qsizetype cpuLength = snes9x.indexOf("CPU:000048:") + 4;
         const qsizetype ramBlock = snes9x.indexOf("RAM:131072:");
-        const QByteArray mem = block("MEM ", snes9x);
+        const QByteArray mem = rastateBlock("MEM ", snes9x);
         const auto row = [](const char* name, const QByteArray& file, const char* reasonPart) {
             QTest::newRow(name) << file << QString::fromLatin1(reasonPart);
         };
@@ -232,7 +226,7 @@ private slots:
         row("RASTATE block longer than the file", withLe32(rastate, 12, 0x7fffffff), "longer than the rest");
         row("RASTATE block length 8 more", withLe32(rastate, 12, le32At(rastate, 12) + 8), "RASTATE");
         row("RASTATE version 2", withBytes(rastate, 7, "\x02"), "RASTATE version is 2");
-        row("RASTATE without MEM", rastateHeader + block("ACHV", "x") + rastateEnd, "no RASTATE MEM");
+        row("RASTATE without MEM", rastateHeader + rastateBlock("ACHV", "x") + rastateEnd, "no RASTATE MEM");
         row("RASTATE with two MEM", rastateHeader + mem + mem + rastateEnd, "two RASTATE MEM");
         row("snes9x block length one more", withBytes(snes9x, cpuLength, "000049"), "snes9x block");
         row("snes9x block length one less", withBytes(snes9x, cpuLength, "000047"), "snes9x block");

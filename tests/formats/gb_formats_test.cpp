@@ -9,127 +9,16 @@
 #include "formats/readers.h"
 #include "formats/state.h"
 #include "support/files.h"
+#include "support/independent_state.h"
+#include "support/peeks.h"
+#include "support/state_bytes.h"
 
-#include <QtEndian>
 #include <QtTest>
-#include <zlib.h>
 
 using namespace varnolith;
 using namespace varnolith::testing;
 
 namespace {
-
-quint32 le32At(const QByteArray& bytes, qsizetype at)
-{
-    return qFromLittleEndian<quint32>(bytes.constData() + at);
-}
-
-QByteArray le32Bytes(quint32 value)
-{
-    QByteArray bytes(4, '\0');
-    qToLittleEndian(value, bytes.data());
-    return bytes;
-}
-
-QByteArray withBytes(QByteArray bytes, qsizetype at, const QByteArray& replacement)
-{
-    bytes.replace(at, replacement.size(), replacement);
-    return bytes;
-}
-
-QByteArray withLe32(const QByteArray& bytes, qsizetype at, quint32 value)
-{
-    return withBytes(bytes, at, le32Bytes(value));
-}
-
-QByteArray inserted(QByteArray bytes, qsizetype at, const QByteArray& insertion)
-{
-    bytes.insert(at, insertion);
-    return bytes;
-}
-
-// ---- RetroArch's files and gzip, written and read here with zlib alone ----
-
-QByteArray zlibPacked(const QByteArray& data, int level)
-{
-    uLongf size = compressBound(uLong(data.size()));
-    QByteArray packed(qsizetype(size), '\0');
-    compress2(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(data.constData()),
-              uLong(data.size()), level);
-    packed.resize(qsizetype(size));
-    return packed;
-}
-
-QByteArray zlibUnpacked(const QByteArray& packed, qsizetype size)
-{
-    QByteArray data(size, '\0');
-    uLongf length = uLongf(size);
-    if (uncompress(reinterpret_cast<Bytef*>(data.data()), &length, reinterpret_cast<const Bytef*>(packed.constData()),
-                   uLong(packed.size()))
-            != Z_OK
-        || length != uLongf(size))
-        return {};
-    return data;
-}
-
-constexpr quint32 rzipChunk = 131072;
-
-// A RetroArch 1.14 file as it writes one with compression on: RZIP chunks of a
-// RASTATE holding the core's data in its MEM block.
-QByteArray retroArchFile(const QByteArray& core)
-{
-    const QByteArray rastate = "RASTATE\x01" + QByteArray("MEM ") + le32Bytes(quint32(core.size())) + core
-        + QByteArray((8 - core.size() % 8) % 8, '\0') + QByteArray("END \0\0\0\0", 8);
-    QByteArray file = QByteArray("#RZIPv\x01#", 8) + le32Bytes(rzipChunk) + le32Bytes(quint32(rastate.size()))
-        + le32Bytes(0);
-    for (qsizetype at = 0; at < rastate.size(); at += rzipChunk) {
-        const QByteArray chunk = zlibPacked(rastate.mid(at, rzipChunk), 6);
-        file += le32Bytes(quint32(chunk.size())) + chunk;
-    }
-    return file;
-}
-
-// The core's data inside a RetroArch file, and the RASTATE around it (with the MEM
-// block's data taken out); nothing when the file does not hold together.
-std::optional<std::pair<QByteArray, QByteArray>> insideRetroArch(const QByteArray& file)
-{
-    if (!file.startsWith("#RZIPv\x01#"))
-        return std::nullopt;
-    const qsizetype total = qsizetype(qFromLittleEndian<quint64>(file.constData() + 12));
-    QByteArray rastate;
-    qsizetype at = 20;
-    while (rastate.size() < total && at + 4 <= file.size()) {
-        const qsizetype length = le32At(file, at);
-        const qsizetype size = std::min<qsizetype>(rzipChunk, total - rastate.size());
-        const QByteArray chunk = zlibUnpacked(file.mid(at + 4, length), size);
-        if (chunk.isEmpty())
-            return std::nullopt;
-        rastate += chunk;
-        at += 4 + length;
-    }
-    if (at != file.size() || rastate.size() != total || !rastate.startsWith("RASTATE\x01MEM "))
-        return std::nullopt;
-    const qsizetype size = le32At(rastate, 12);
-    return std::pair{rastate.mid(16, size), rastate.left(16) + rastate.mid(16 + size)};
-}
-
-// The standalone VBA-M's .sgm: the same fields in gzip, as zlib's gzip writer makes it.
-QByteArray gzipped(const QByteArray& data)
-{
-    z_stream stream{};
-    deflateInit2(&stream, 6, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
-    QByteArray packed(qsizetype(deflateBound(&stream, uLong(data.size()))) + 32, '\0');
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
-    stream.avail_in = uInt(data.size());
-    stream.next_out = reinterpret_cast<Bytef*>(packed.data());
-    stream.avail_out = uInt(packed.size());
-    deflate(&stream, Z_FINISH);
-    packed.resize(qsizetype(stream.total_out));
-    deflateEnd(&stream);
-    return packed;
-}
-
-// ---- the files ----
 
 QByteArray fixture(const QString& name)
 {
@@ -143,8 +32,12 @@ constexpr qsizetype vbamSuperFlag = 0xB4;
 // The files of the tests: the fixtures by name, and those made from them.
 QByteArray file(const QString& name)
 {
+    // A RetroArch 1.14 file as it writes one with compression on: RZIP chunks of
+    // a RASTATE holding the core's data in its MEM block.
     if (name.endsWith(" in RetroArch"))
-        return retroArchFile(fixture(name.section(' ', 0, 0)));
+        return inRzip(inRastate(fixture(name.section(' ', 0, 0))));
+    // The standalone VBA-M's .sgm: the same fields in gzip, as zlib's gzip writer
+    // makes it.
     if (name == "vbam-gb.sgm")
         return gzipped(fixture("vbam-gb.state"));
     // VBA-M in Super Game Boy mode: its flag set and the Super Game Boy's data
@@ -164,46 +57,9 @@ QByteArray file(const QString& name)
     return fixture(name);
 }
 
-// The core data in a file: inside the RetroArch layers where it has them.
-QByteArray coreData(const QByteArray& bytes)
-{
-    const auto inside = insideRetroArch(bytes);
-    return inside ? inside->first : bytes;
-}
-
-struct Peek {
-    Memory memory;
-    quint32 offset; // into the memory
-    qsizetype at;   // into the core data
-    QByteArray bytes;
-};
-using Peeks = std::vector<Peek>;
-
-Peek work(quint32 offset, qsizetype at, const char* hex)
-{
-    return {Memory::WorkRam, offset, at, QByteArray::fromHex(hex)};
-}
-
-Peek cartridge(quint32 offset, qsizetype at, const char* hex)
-{
-    return {Memory::CartridgeRam, offset, at, QByteArray::fromHex(hex)};
-}
-
-QString memoriesText(const std::map<Memory, MemorySpan>& memories)
-{
-    QStringList parts;
-    for (const auto& [memory, span] : memories)
-        parts << QStringLiteral("%1 0x%2 at 0x%3")
-                     .arg(memoryName(memory))
-                     .arg(span.size, 0, 16)
-                     .arg(span.offset, 0, 16);
-    return parts.join(", ");
-}
-
 } // namespace
 
 Q_DECLARE_METATYPE(varnolith::Console)
-Q_DECLARE_METATYPE(Peeks)
 Q_DECLARE_METATYPE(varnolith::Memory)
 
 class GbFormatsTest : public QObject {
@@ -302,7 +158,7 @@ private slots:
         QCOMPARE(state.structure(), structure);
         QCOMPARE(state.description(), description);
         QCOMPARE(memoriesText(state.core.memories), memories);
-        QVERIFY(state.data == coreData(bytes) || structure.startsWith("gzip"));
+        QVERIFY(state.data == coreData(bytes));
         for (const Peek& peek : peeks) {
             QCOMPARE(state.core.memories.at(peek.memory).indexOf(peek.offset), peek.at);
             QCOMPARE(state.data.mid(peek.at, peek.bytes.size()).toHex(' '), peek.bytes.toHex(' '));
@@ -386,12 +242,12 @@ private slots:
 
         // Read on the test's own, the core data differs in that byte only, and the
         // RetroArch file keeps its other blocks; the gzip file unpacks to it.
-        const auto inside = insideRetroArch(bytes);
-        if (inside) {
-            const auto after = insideRetroArch(*encoded);
-            QVERIFY(after);
-            QVERIFY(after->second == inside->second);
-            QVERIFY(after->first == withBytes(inside->first, at, data.mid(at, 1)));
+        if (bytes.startsWith("#RZIP")) {
+            const auto before = unwrapState(bytes);
+            const auto after = unwrapState(*encoded);
+            QVERIFY(before && after);
+            QCOMPARE(after->layers, before->layers);
+            QVERIFY(after->data == withBytes(before->data, at, data.mid(at, 1)));
         } else if (bytes.startsWith("\x1f\x8b")) {
             QVERIFY(*encoded == gzipped(data));
         } else {
@@ -502,9 +358,7 @@ private slots:
         for (const char* name :
              {"gambatte-libretro-cgb.state", "mgba-libretro-gba.state", "nestopia-libretro-nes.state"})
             QTest::newRow(name) << readFixture(QStringLiteral("other/") + name);
-        QByteArray noise(0x40000, '\0');
-        for (qsizetype i = 0; i < noise.size(); ++i)
-            noise[i] = char((i * 7919 + (i >> 8) * 31) ^ (i >> 3));
+        const QByteArray noise = noiseBytes(0x40000);
         QTest::newRow("zeros") << QByteArray(0x40000, '\0');
         QTest::newRow("noise") << noise;
         QTest::newRow("zeros after VBA-M's Game Boy version") << withLe32(QByteArray(0xB000, '\0'), 0, 12);

@@ -7,105 +7,15 @@
 #include "formats/readers.h"
 #include "formats/state.h"
 #include "support/files.h"
+#include "support/independent_state.h"
+#include "support/state_bytes.h"
 
 #include <QtTest>
-#include <zlib.h>
 
 using namespace varnolith;
 using namespace varnolith::testing;
 
 namespace {
-
-// ---- the test's own reading of the files, apart from the readers under test ----
-
-// A gzip file's content (the fixtures of tests/fixtures/genesis are kept packed).
-QByteArray gunzipped(const QByteArray& packed)
-{
-    z_stream stream{};
-    if (inflateInit2(&stream, 16 + MAX_WBITS) != Z_OK)
-        qFatal("zlib");
-    QByteArray out(4 * 1024 * 1024, '\0'); // more than any fixture's size
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.constData()));
-    stream.avail_in = uInt(packed.size());
-    stream.next_out = reinterpret_cast<Bytef*>(out.data());
-    stream.avail_out = uInt(out.size());
-    const int status = inflate(&stream, Z_FINISH);
-    inflateEnd(&stream);
-    if (status != Z_STREAM_END)
-        qFatal("a packed fixture is damaged");
-    return out.left(qsizetype(stream.total_out));
-}
-
-quint32 le32(const QByteArray& bytes, qsizetype at)
-{
-    quint32 value = 0;
-    for (int i = 3; i >= 0; --i)
-        value = value << 8 | quint8(bytes[at + i]);
-    return value;
-}
-
-QByteArray le32Bytes(quint32 value)
-{
-    QByteArray bytes(4, '\0');
-    for (int i = 0; i < 4; ++i)
-        bytes[i] = char(value >> (8 * i));
-    return bytes;
-}
-
-// RetroArch's RZIP chunks unpacked: the RASTATE file inside.
-QByteArray unRzipped(const QByteArray& file)
-{
-    if (!file.startsWith("#RZIPv\x01#"))
-        return file;
-    QByteArray inner;
-    for (qsizetype at = 20; at < file.size();) {
-        const quint32 length = le32(file, at);
-        uLongf size = 131072;
-        QByteArray chunk(qsizetype(size), '\0');
-        if (uncompress(reinterpret_cast<Bytef*>(chunk.data()), &size,
-                       reinterpret_cast<const Bytef*>(file.constData() + at + 4), length)
-            != Z_OK)
-            qFatal("an RZIP chunk is damaged");
-        inner += chunk.left(qsizetype(size));
-        at += 4 + length;
-    }
-    return inner;
-}
-
-// The emulator's data in a file: the "MEM " block of a RASTATE file (in RZIP or
-// not), else the file itself; and where it starts in the RASTATE file.
-struct CoreData {
-    QByteArray container; // the file without RZIP
-    qsizetype at = 0;
-    QByteArray data;
-};
-
-CoreData coreDataOf(const QByteArray& file)
-{
-    const QByteArray container = unRzipped(file);
-    if (!container.startsWith("RASTATE\x01"))
-        return {container, 0, container};
-    qsizetype at = 8;
-    while (container.mid(at, 4) != "MEM ")
-        at += 8 + (qsizetype(le32(container, at + 4)) + 7) / 8 * 8;
-    return {container, at + 8, container.mid(at + 8, le32(container, at + 4))};
-}
-
-// RetroArch's RASTATE around an emulator's data, as RetroArch writes it when it
-// does not compress.
-QByteArray inRastate(const QByteArray& data)
-{
-    return "RASTATE\x01MEM " + le32Bytes(quint32(data.size())) + data + QByteArray((8 - data.size() % 8) % 8, '\0')
-        + "END " + le32Bytes(0);
-}
-
-QByteArray withBytes(QByteArray bytes, qsizetype at, const QByteArray& replacement)
-{
-    bytes.replace(at, replacement.size(), replacement);
-    return bytes;
-}
-
-// ---- the files ----
 
 // The fixtures by name (tests/fixtures/more and, packed, tests/fixtures/genesis), and
 // those the test makes from them.
@@ -118,7 +28,10 @@ QByteArray file(const QString& name)
     if (name == "gpgx-md.state" || name == "retroarch-1.14-gpgx-md.state" || name == "picodrive-md.state"
         || name == "blastem-native-color.state")
         return readFixture("more/" + name);
-    return gunzipped(readFixture("genesis/" + name + ".gz"));
+    const auto unpacked = gunzipped(readFixture("genesis/" + name + ".gz"));
+    if (!unpacked)
+        qFatal("a packed fixture is damaged");
+    return *unpacked;
 }
 
 // A byte of the 68000's work RAM (FF0000 + address) and where the fixture's
@@ -191,7 +104,7 @@ private slots:
         QCOMPARE(state.description(), description);
         QCOMPARE(state.core.memories.size(), size_t(1));
         QVERIFY(state.core.memories.at(Memory::WorkRam) == span);
-        const QByteArray data = coreDataOf(bytes).data;
+        const QByteArray data = coreData(bytes);
         QVERIFY(state.data == data);
         for (const Peek& peek : peeks) {
             QCOMPARE(span.indexOf(peek.address), peek.at);
@@ -253,12 +166,13 @@ private slots:
         QString error;
         const auto encoded = state.encode(data, &error);
         QVERIFY2(encoded, qPrintable(error));
-        // Read on the test's own: the file (without RZIP) differs in that byte only.
-        const CoreData before = coreDataOf(bytes);
-        const CoreData after = coreDataOf(*encoded);
-        QCOMPARE(after.container.size(), before.container.size());
-        QCOMPARE(after.at, before.at);
-        QVERIFY(after.container == withBytes(before.container, before.at + at, data.mid(at, 1)));
+        // Read on the test's own: the emulator's data differs in that byte only, and
+        // the RetroArch file around it keeps its other blocks.
+        const auto before = unwrapState(bytes);
+        const auto after = unwrapState(*encoded);
+        QVERIFY(before && after);
+        QCOMPARE(after->layers, before->layers);
+        QVERIFY(after->data == withBytes(before->data, at, data.mid(at, 1)));
         if (bytes.startsWith("#RZIP"))
             QCOMPARE(encoded->left(20), bytes.left(20)); // its chunk size and unpacked size
         const Recognition again = recognise(*encoded);

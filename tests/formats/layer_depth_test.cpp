@@ -3,21 +3,15 @@
 // large state, is answered at once, never unpacked level by level without end.
 
 #include "formats/state.h"
+#include "support/state_bytes.h"
 
 #include <QElapsedTimer>
 #include <QtTest>
 
 using namespace varnolith;
+using namespace varnolith::testing;
 
 namespace {
-
-QByteArray le32(quint32 value)
-{
-    QByteArray bytes(4, '\0');
-    for (int i = 0; i < 4; ++i)
-        bytes[i] = char(value >> (8 * i));
-    return bytes;
-}
 
 // `levels` RASTATE files, each the MEM block of the next, around `core` (whose
 // length is a multiple of 8, so that no block is padded). Built from both ends
@@ -32,7 +26,7 @@ QByteArray nestedRastate(const QByteArray& core, int levels)
     for (int level = 1; level < levels; ++level)
         sizes.push_back(sizes.back() + 24);
     for (int level = levels; level-- > 0;)
-        head += QByteArray("RASTATE\x01MEM ", 12) + le32(sizes[level]);
+        head += QByteArray("RASTATE\x01MEM ", 12) + le32Bytes(sizes[level]);
     for (int level = 0; level < levels; ++level)
         tail += QByteArray("END \0\0\0\0", 8);
     return head + core + tail;

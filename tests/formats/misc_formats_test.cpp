@@ -5,6 +5,7 @@
 
 #include "formats/state.h"
 #include "support/files.h"
+#include "support/state_bytes.h"
 
 #include <QDirIterator>
 #include <QtTest>
@@ -14,28 +15,9 @@ using namespace varnolith::testing;
 
 namespace {
 
-QByteArray le16(quint16 value)
-{
-    const char bytes[] = {char(value), char(value >> 8)};
-    return QByteArray(bytes, 2);
-}
-
-QByteArray le32(quint32 value)
-{
-    return le16(quint16(value)) + le16(quint16(value >> 16));
-}
-
 QByteArray hex(const char* text)
 {
     return QByteArray::fromHex(text);
-}
-
-// `data` as RetroArch keeps it uncompressed: in the "MEM " block of a RASTATE file,
-// 16 bytes in.
-QByteArray inRastate(const QByteArray& data)
-{
-    return QByteArray("RASTATE\x01MEM ", 12) + le32(quint32(data.size())) + data
-        + QByteArray((8 - data.size() % 8) % 8, '\0') + QByteArray("END \0\0\0\0", 8);
 }
 
 // A ZIP archive that stores these files (names and contents) as they are.
@@ -44,31 +26,23 @@ QByteArray zip(const QList<std::pair<QByteArray, QByteArray>>& files)
     QByteArray local;
     QByteArray directory;
     for (const auto& [name, contents] : files) {
-        const QByteArray sizes = le32(0) + le32(quint32(contents.size())) + le32(quint32(contents.size()))
-            + le16(quint16(name.size())) + le16(0); // CRC-32 (not checked here), sizes, name and extra lengths
-        directory += QByteArray("PK\x01\x02", 4) + le16(20) + le16(20) + le16(0) + le16(0) + le32(0) + sizes
-            + le16(0) + le16(0) + le16(0) + le32(0) + le32(quint32(local.size())) + name;
-        local += QByteArray("PK\x03\x04", 4) + le16(20) + le16(0) + le16(0) + le32(0) + sizes + name + contents;
+        // CRC-32 (not checked here), sizes, name and extra lengths.
+        const QByteArray sizes = le32Bytes(0) + le32Bytes(quint32(contents.size()))
+            + le32Bytes(quint32(contents.size())) + le16Bytes(quint16(name.size())) + le16Bytes(0);
+        directory += QByteArray("PK\x01\x02", 4) + le16Bytes(20) + le16Bytes(20) + le16Bytes(0) + le16Bytes(0)
+            + le32Bytes(0) + sizes + le16Bytes(0) + le16Bytes(0) + le16Bytes(0) + le32Bytes(0)
+            + le32Bytes(quint32(local.size())) + name;
+        local += QByteArray("PK\x03\x04", 4) + le16Bytes(20) + le16Bytes(0) + le16Bytes(0) + le32Bytes(0) + sizes + name
+            + contents;
     }
-    return local + directory + QByteArray("PK\x05\x06", 4) + le16(0) + le16(0) + le16(quint16(files.size()))
-        + le16(quint16(files.size())) + le32(quint32(directory.size())) + le32(quint32(local.size())) + le16(0);
+    return local + directory + QByteArray("PK\x05\x06", 4) + le16Bytes(0) + le16Bytes(0)
+        + le16Bytes(quint16(files.size())) + le16Bytes(quint16(files.size())) + le32Bytes(quint32(directory.size()))
+        + le32Bytes(quint32(local.size())) + le16Bytes(0);
 }
 
 QByteArray gpsp()
 {
     return readFixture(QStringLiteral("more/gpsp-gba.state"));
-}
-
-quint32 le32At(const QByteArray& bytes, qsizetype at)
-{
-    return quint32(quint8(bytes[at])) | quint32(quint8(bytes[at + 1])) << 8 | quint32(quint8(bytes[at + 2])) << 16
-        | quint32(quint8(bytes[at + 3])) << 24;
-}
-
-// `bytes` with the four at `at` replaced by `value`.
-QByteArray withLe32(QByteArray bytes, qsizetype at, quint32 value)
-{
-    return bytes.replace(at, 4, le32(value));
 }
 
 // A byte of the console's memory (as far into the memory as `address` says) and
@@ -229,12 +203,12 @@ private slots:
                                                << snes9x2005Reason;
 
         // "MSS", the emulator's version 2.1.0, the file's version 4, the console.
-        const QByteArray mesen2 = "MSS" + le32(0x00020100) + le32(4) + le32(0) + QByteArray(64, '\x5a');
+        const QByteArray mesen2 = "MSS" + le32Bytes(0x00020100) + le32Bytes(4) + le32Bytes(0) + QByteArray(64, '\x5a');
         QTest::newRow("Mesen2") << mesen2 << "Mesen2 state" << "it is a state of Mesen2";
 
         // Gearboy's libretro core: the state, then its magic number and version.
         const QByteArray gearboyData = QByteArray(1, '\0') + QByteArray(0x10000, '\x42');
-        const QByteArray gearboyMark = le32(0x28011983) + le32(103);
+        const QByteArray gearboyMark = le32Bytes(0x28011983) + le32Bytes(103);
         QTest::newRow("Gearboy, libretro") << gearboyData + gearboyMark << "Gearboy state"
                                            << "it is a Gearboy state";
         QTest::newRow("Gearboy in RASTATE") << inRastate(gearboyData + gearboyMark) << "RASTATE / Gearboy state"
@@ -284,14 +258,15 @@ private slots:
         QTest::newRow("a byte over snes9x2005's size") << QByteArray(562193, '\0') << std::optional<ClassicFormat>();
         QTest::newRow("an editor's own file") << QByteArray(140000, '\0') << std::optional<ClassicFormat>();
         QTest::newRow("\"MSS\" and no version")
-            << "MSS" + le32(0xFFFFFFFF) + le32(0xFFFFFFFF) + QByteArray(100, '\0') << std::optional<ClassicFormat>();
+            << "MSS" + le32Bytes(0xFFFFFFFF) + le32Bytes(0xFFFFFFFF) + QByteArray(100, '\0')
+            << std::optional<ClassicFormat>();
         QTest::newRow("\"MSS\", cut short") << QByteArray("MSS\0\0\2\0\4\0", 9) << std::optional<ClassicFormat>();
         QTest::newRow("Gearboy's number and no version")
-            << QByteArray(1000, '\0') + le32(0x28011983) + le32(0x12345678) << std::optional<ClassicFormat>();
+            << QByteArray(1000, '\0') + le32Bytes(0x28011983) + le32Bytes(0x12345678) << std::optional<ClassicFormat>();
         QTest::newRow("Gearboy's number far from the end")
-            << le32(0x28011983) + le32(103) + QByteArray(1000, '\0') << std::optional<ClassicFormat>();
+            << le32Bytes(0x28011983) + le32Bytes(103) + QByteArray(1000, '\0') << std::optional<ClassicFormat>();
         QTest::newRow("gpSP's numbers, not as its first element")
-            << le32(100) + QByteArray("\x10info-version\0", 14) + le32(0x06BAC0DE) + QByteArray(78, '\0')
+            << le32Bytes(100) + QByteArray("\x10info-version\0", 14) + le32Bytes(0x06BAC0DE) + QByteArray(78, '\0')
             << std::optional<ClassicFormat>();
     }
     void filesWithNoMarkAreClassic()

@@ -9,36 +9,16 @@
 #include "formats/readers.h"
 #include "formats/state.h"
 #include "support/files.h"
+#include "support/independent_state.h"
+#include "support/peeks.h"
+#include "support/state_bytes.h"
 
 #include <QtTest>
-#include <zlib.h>
 
 using namespace varnolith;
 using namespace varnolith::testing;
 
 namespace {
-
-QByteArray le32Of(quint32 value)
-{
-    QByteArray bytes(4, '\0');
-    for (int i = 0; i < 4; ++i)
-        bytes[i] = char(value >> (8 * i));
-    return bytes;
-}
-
-quint32 le32At(const QByteArray& bytes, qsizetype at)
-{
-    quint32 value = 0;
-    for (int i = 3; i >= 0; --i)
-        value = value << 8 | quint8(bytes[at + i]);
-    return value;
-}
-
-QByteArray withBytes(QByteArray bytes, qsizetype at, const QByteArray& replacement)
-{
-    bytes.replace(at, replacement.size(), replacement);
-    return bytes;
-}
 
 // `bytes` with `inserted` put in at `at`, and each LE32 length at `lengths` (the
 // lengths of what holds that place) grown by as much.
@@ -46,99 +26,19 @@ QByteArray withInserted(QByteArray bytes, qsizetype at, const QByteArray& insert
                         std::initializer_list<qsizetype> lengths)
 {
     for (qsizetype length : lengths)
-        bytes = withBytes(bytes, length, le32Of(le32At(bytes, length) + quint32(inserted.size())));
+        bytes = withLe32(bytes, length, le32At(bytes, length) + quint32(inserted.size()));
     return bytes.insert(at, inserted);
 }
 
-QByteArray zlibPacked(const QByteArray& data, int level)
-{
-    uLongf size = compressBound(uLong(data.size()));
-    QByteArray packed(qsizetype(size), '\0');
-    compress2(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(data.constData()),
-              uLong(data.size()), level);
-    packed.resize(qsizetype(size));
-    return packed;
-}
-
-// A zlib stream (`windowBits` 15) or gzip member (31) unpacked; empty when it is
-// damaged or is followed by anything.
-QByteArray inflated(const QByteArray& packed, int windowBits)
-{
-    z_stream stream{};
-    if (inflateInit2(&stream, windowBits) != Z_OK)
-        return {};
-    QByteArray out;
-    char buffer[65536];
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.constData()));
-    stream.avail_in = uInt(packed.size());
-    int status = Z_OK;
-    while (status == Z_OK) {
-        stream.next_out = reinterpret_cast<Bytef*>(buffer);
-        stream.avail_out = sizeof buffer;
-        status = inflate(&stream, Z_NO_FLUSH);
-        out.append(buffer, qsizetype(sizeof buffer - stream.avail_out));
-    }
-    const bool whole = status == Z_STREAM_END && stream.avail_in == 0;
-    inflateEnd(&stream);
-    return whole ? out : QByteArray();
-}
-
-// RetroArch 1.14's files around a core's data: RASTATE with the "MEM " block
-// padded to 8 bytes and an empty "END " block; RZIP in chunks of 128 KiB, each a
-// zlib stream of level 6.
-QByteArray rastate(const QByteArray& data)
-{
-    return QByteArray("RASTATE\x01MEM ", 12) + le32Of(quint32(data.size())) + data
-        + QByteArray((8 - data.size() % 8) % 8, '\0') + "END " + le32Of(0);
-}
-
-constexpr qsizetype rzipChunk = 0x20000;
-
-QByteArray rzip(const QByteArray& data)
-{
-    QByteArray bytes = QByteArray("#RZIPv\x01#", 8) + le32Of(rzipChunk) + le32Of(quint32(data.size())) + le32Of(0);
-    for (qsizetype at = 0; at < data.size(); at += rzipChunk) {
-        const QByteArray chunk = zlibPacked(data.mid(at, rzipChunk), 6);
-        bytes += le32Of(quint32(chunk.size())) + chunk;
-    }
-    return bytes;
-}
-
-// The emulator's data in a file, read on the test's own: RZIP chunks, the
-// RASTATE "MEM " block and gzip taken off. Empty when a layer does not hold
-// together.
-QByteArray coreData(const QByteArray& file)
-{
-    if (file.startsWith("#RZIPv")) {
-        QByteArray inner;
-        for (qsizetype at = 20; at < file.size();) {
-            const qsizetype length = le32At(file, at);
-            const QByteArray chunk = inflated(file.mid(at + 4, length), 15);
-            if (chunk.isEmpty())
-                return {};
-            inner += chunk;
-            at += 4 + length;
-        }
-        return coreData(inner);
-    }
-    if (file.startsWith("RASTATE")) {
-        if (file.mid(8, 4) != "MEM ")
-            return {};
-        return coreData(file.mid(16, le32At(file, 12)));
-    }
-    if (file.startsWith("\x1f\x8b"))
-        return inflated(file, 31);
-    return file;
-}
-
-// The files of the tests by name: a fixture of tests/fixtures/more, or one of
-// them as RetroArch keeps it ("… in RASTATE", "… in RZIP": RZIP around RASTATE).
+// The files of the tests by name: a fixture of tests/fixtures/more, or the
+// emulator's data in one of them (read on the test's own) as RetroArch 1.14 keeps
+// it ("… in RASTATE", "… in RZIP": RZIP around RASTATE).
 QByteArray file(const QString& name)
 {
     if (name.endsWith(" in RASTATE"))
-        return rastate(coreData(file(name.chopped(11))));
+        return inRastate(coreData(file(name.chopped(11))));
     if (name.endsWith(" in RZIP"))
-        return rzip(rastate(coreData(file(name.chopped(8)))));
+        return inRzip(inRastate(coreData(file(name.chopped(8)))));
     // The libretro core pads its states with zero bytes; Mesen loads them without.
     if (name == "mesen-nes.state without padding")
         return file("mesen-nes.state").left(0x4892);
@@ -149,39 +49,10 @@ QByteArray file(const QString& name)
 QByteArray fileAround(const QString& name, const QByteArray& data)
 {
     if (name.endsWith(" in RASTATE"))
-        return rastate(data);
+        return inRastate(data);
     if (name.endsWith(" in RZIP"))
-        return rzip(rastate(data));
+        return inRzip(inRastate(data));
     return data;
-}
-
-struct Peek {
-    Memory memory;
-    quint32 offset; // into the memory
-    qsizetype at;   // into the core data, as the manifest gives it
-    QByteArray bytes;
-};
-using Peeks = std::vector<Peek>;
-
-Peek work(quint32 offset, qsizetype at, const char* hex)
-{
-    return {Memory::WorkRam, offset, at, QByteArray::fromHex(hex)};
-}
-
-Peek cartridge(quint32 offset, qsizetype at, const char* hex)
-{
-    return {Memory::CartridgeRam, offset, at, QByteArray::fromHex(hex)};
-}
-
-QString memoriesText(const std::map<Memory, MemorySpan>& memories)
-{
-    QStringList parts;
-    for (const auto& [memory, span] : memories)
-        parts << QStringLiteral("%1 0x%2 at 0x%3")
-                     .arg(memoryName(memory))
-                     .arg(span.size, 0, 16)
-                     .arg(span.offset, 0, 16);
-    return parts.join(", ");
 }
 
 // The three emulators' real states and how each is recognised.
@@ -239,23 +110,11 @@ std::shared_ptr<const LayeredState> today(const QByteArray& bytes)
     return found.state;
 }
 
-// The first offset where two byte arrays differ, for messages.
-QString firstDifference(const QByteArray& actual, const QByteArray& expected)
-{
-    for (qsizetype i = 0; i < std::min(actual.size(), expected.size()); ++i)
-        if (actual[i] != expected[i])
-            return QStringLiteral("0x%1: %2 instead of %3")
-                .arg(i, 0, 16)
-                .arg(quint8(actual[i]), 2, 16, QChar('0'))
-                .arg(quint8(expected[i]), 2, 16, QChar('0'));
-    return QStringLiteral("sizes %1 and %2").arg(actual.size()).arg(expected.size());
-}
-
 // FCEUmm's state with an entry added at the end of its CPU chunk (chunk 1, at 16).
 QByteArray fceummWithCpuEntry(const char* tag, const QByteArray& data)
 {
     const QByteArray fceumm = file("fceumm-nes.state");
-    const QByteArray entry = QByteArray(tag, 4) + le32Of(quint32(data.size())) + data;
+    const QByteArray entry = QByteArray(tag, 4) + le32Bytes(quint32(data.size())) + data;
     return withInserted(fceumm, 16 + 5 + le32At(fceumm, 17), entry, {4, 17});
 }
 
@@ -271,7 +130,6 @@ QByteArray mesenWithBoardBytes(qsizetype at, const QByteArray& inserted)
 
 } // namespace
 
-Q_DECLARE_METATYPE(Peeks)
 Q_DECLARE_METATYPE(varnolith::Memory)
 
 class NesFormatsTest : public QObject {
@@ -399,20 +257,20 @@ private slots:
         // Without a battery the RAM is the board's work RAM array, in front of
         // its (empty) save RAM array: the same bytes, the counts swapped.
         QTest::newRow("Mesen board without battery")
-            << withBytes(mesen, mesenWorkRamCount, le32Of(0x2000) + saveRam + le32Of(0))
+            << withBytes(mesen, mesenWorkRamCount, le32Bytes(0x2000) + saveRam + le32Bytes(0))
             << "work RAM 0x800 at 0x6c4, cartridge RAM 0x2000 at 0x116e";
         QTest::newRow("Mesen board with work RAM and save RAM")
             << withBytes(mesenWithBoardBytes(mesenWorkRamCount + 4, QByteArray(0x2000, '\0')), mesenWorkRamCount,
-                         le32Of(0x2000))
+                         le32Bytes(0x2000))
             << mesenRamOnly;
         QTest::newRow("Mesen board with 16 KiB of save RAM")
             << withBytes(mesenWithBoardBytes(mesenSaveRamCount + 4, QByteArray(0x2000, '\0')), mesenSaveRamCount,
-                         le32Of(0x4000))
+                         le32Bytes(0x4000))
             << mesenRamOnly;
         QTest::newRow("Mesen board of 3 nametables with the RAM of 2")
             << withBytes(mesen, mesenBoard + 12, "\x03") << mesenRamOnly;
         QTest::newRow("Mesen board with more shared fields than every board has")
-            << mesenWithBoardBytes(0x488E, le32Of(0)) << mesenRamOnly;
+            << mesenWithBoardBytes(0x488E, le32Bytes(0)) << mesenRamOnly;
         QTest::newRow("Mesen board whose own fields come first")
             << withInserted(mesen, mesenBoard + 4, QByteArray::fromHex("0400000004000000 01020304"), {mesenBoard})
             << mesenRamOnly;
@@ -455,10 +313,10 @@ private slots:
         QTest::newRow("Mednafen gzip cut short") << file("mednafen-nes-mmc1.mca").chopped(9) << "gzip";
         QTest::newRow("FCEUmm in RZIP cut short") << file("fceumm-nes.state in RZIP").chopped(1) << "RZIP";
 
-        QTest::newRow("FCEUmm body longer than the file") << withBytes(fceumm, 4, le32Of(13743)) << "cut short";
-        QTest::newRow("FCEUmm body shorter than the file") << withBytes(fceumm, 4, le32Of(13741)) << "more after";
-        QTest::newRow("FCEUmm chunk longer than the body") << withBytes(fceumm, 0x15A2, le32Of(0x2019)) << "chunk 16";
-        QTest::newRow("FCEUmm RAM entry longer than its chunk") << withBytes(fceumm, 0x59, le32Of(0x849)) << "CPU/RAM";
+        QTest::newRow("FCEUmm body longer than the file") << withLe32(fceumm, 4, 13743) << "cut short";
+        QTest::newRow("FCEUmm body shorter than the file") << withLe32(fceumm, 4, 13741) << "more after";
+        QTest::newRow("FCEUmm chunk longer than the body") << withLe32(fceumm, 0x15A2, 0x2019) << "chunk 16";
+        QTest::newRow("FCEUmm RAM entry longer than its chunk") << withLe32(fceumm, 0x59, 0x849) << "CPU/RAM";
         QTest::newRow("FCEUmm without a RAM entry") << withBytes(fceumm, 0x55, "RAX") << "no CPU/RAM";
         // The emulator loads only a RAM entry of its own size, and where there are
         // two, the last: neither can be written for sure.
@@ -467,29 +325,30 @@ private slots:
         QTest::newRow("FCEUmm two RAM entries") << fceummWithCpuEntry("RAM\0", QByteArray(0x800, '\0'))
                                                 << "CPU/RAM entry appears twice";
         QTest::newRow("FCEUmm two WRAM entries")
-            << withInserted(fceumm, fceumm.size(), "WRAM" + le32Of(4) + "abcd", {4, 0x15A2})
+            << withInserted(fceumm, fceumm.size(), "WRAM" + le32Bytes(4) + "abcd", {4, 0x15A2})
             << "board/WRAM entry appears twice";
         QTest::newRow("FCE Ultra's old FCS form") << withBytes(fceumm, 3, "\x62") << "old FCEUX or FCE Ultra";
 
-        QTest::newRow("Mesen format version 12") << withBytes(mesen, 7, le32Of(12)) << "version is 12";
-        QTest::newRow("Mesen format version 14") << withBytes(mesen, 7, le32Of(14)) << "version is 14";
+        QTest::newRow("Mesen format version 12") << withLe32(mesen, 7, 12) << "version is 12";
+        QTest::newRow("Mesen format version 14") << withLe32(mesen, 7, 14) << "version is 14";
         QTest::newRow("Mesen hash damaged") << withBytes(mesen, 20, "#") << "header is damaged";
         // Mesen's own program puts a compressed screenshot after the hash.
         const QByteArray screenshot = zlibPacked(QByteArray(256 * 240 * 4, '\x10'), 6);
         QTest::newRow("Mesen state of its own program")
-            << mesen.left(54) + le32Of(256 * 240 * 4) + le32Of(quint32(screenshot.size())) + screenshot + mesen.mid(54)
+            << mesen.left(54) + le32Bytes(256 * 240 * 4) + le32Bytes(quint32(screenshot.size())) + screenshot
+                + mesen.mid(54)
             << "screenshot";
         QTest::newRow("Mesen memory manager snapshot of another size")
             << withInserted(mesen, 0xEC4, QByteArray(8, '\0'), {0x6B4}) << "memory manager";
-        QTest::newRow("Mesen RAM array of 0x7FF") << withBytes(mesen, 0x6C0, le32Of(0x7FF)) << "memory manager";
+        QTest::newRow("Mesen RAM array of 0x7FF") << withLe32(mesen, 0x6C0, 0x7FF) << "memory manager";
         QTest::newRow("Mesen board snapshot longer than the file")
-            << withBytes(mesen, mesenBoard, le32Of(0x10000)) << "board snapshot is cut short";
+            << withLe32(mesen, mesenBoard, 0x10000) << "board snapshot is cut short";
         QTest::newRow("Mesen more after its state") << withBytes(mesen, 0x5000, "\x01") << "more after";
 
         QTest::newRow("Mednafen MAPR section longer")
-            << withBytes(mednafen, 0x179a + 32, le32Of(0x2048)) << "MAPR section is cut short";
+            << withLe32(mednafen, 0x179a + 32, 0x2048) << "MAPR section is cut short";
         QTest::newRow("Mednafen two MAPR/WRAM entries")
-            << withInserted(mednafen, 0x37c7, "\x04WRAM" + le32Of(4) + "abcd", {20, 0x179a + 32})
+            << withInserted(mednafen, 0x37c7, "\x04WRAM" + le32Bytes(4) + "abcd", {20, 0x179a + 32})
             << "MAPR/WRAM entry appears twice";
     }
     void damagedFilesAreRefused()
@@ -521,9 +380,7 @@ private slots:
             QTest::newRow(name) << bytes;
             QTest::addRow("%s inside", name) << coreData(bytes);
         }
-        QByteArray noise(0x9000, '\0');
-        for (qsizetype i = 0; i < noise.size(); ++i)
-            noise[i] = char((i * 7919 + (i >> 8) * 31) ^ (i >> 3));
+        const QByteArray noise = noiseBytes(0x9000);
         QTest::newRow("noise") << noise;
         QTest::newRow("noise after FCS") << withBytes(noise, 0, "FCSY");
         QTest::newRow("noise after MS") << withBytes(noise, 0, "MSS");

@@ -34,29 +34,6 @@ std::optional<quint32> be24(const QByteArray& bytes, qsizetype at)
     return quint32(b[0]) << 16 | quint32(b[1]) << 8 | b[2];
 }
 
-// A whole zlib stream (or, with 16 + MAX_WBITS, a gzip member, its checksum and
-// length checked by zlib): nothing unless it ends exactly at the end of `packed`.
-std::optional<QByteArray> inflated(const QByteArray& packed, int windowBits)
-{
-    z_stream stream{};
-    if (inflateInit2(&stream, windowBits) != Z_OK)
-        return std::nullopt;
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.constData()));
-    stream.avail_in = uInt(packed.size());
-    QByteArray data;
-    int status = Z_OK;
-    while (status == Z_OK) {
-        char buffer[65536];
-        stream.next_out = reinterpret_cast<Bytef*>(buffer);
-        stream.avail_out = sizeof buffer;
-        status = inflate(&stream, Z_NO_FLUSH);
-        data.append(buffer, qsizetype(sizeof buffer - stream.avail_out));
-    }
-    const bool whole = status == Z_STREAM_END && stream.avail_in == 0;
-    inflateEnd(&stream);
-    return whole ? std::optional(data) : std::nullopt;
-}
-
 QString layer(const char* name, const QByteArray& kept)
 {
     return QString::fromLatin1(name) + QLatin1Char(' ') + QString::fromLatin1(kept.toHex());
@@ -98,7 +75,7 @@ std::optional<Peeled> peel(const QByteArray& bytes, bool* damaged)
             }
         if (flags & 0x02)
             at += 2;
-        const auto data = inflated(bytes, 16 + MAX_WBITS);
+        const auto data = gunzipped(bytes);
         if (!data || !inside(bytes, 0, at))
             return fail();
         return Peeled{layer("gzip", bytes.left(at)), *data};
@@ -118,7 +95,7 @@ std::optional<Peeled> peel(const QByteArray& bytes, bool* damaged)
             const auto length = le32(bytes, at);
             if (!length || !inside(bytes, at + 4, *length) || *length < 2)
                 return fail();
-            const auto chunk = inflated(bytes.mid(at + 4, *length), MAX_WBITS);
+            const auto chunk = zlibUnpacked(bytes.mid(at + 4, *length));
             if (!chunk || quint64(chunk->size()) != qMin<quint64>(chunkSize, total - quint64(data.size())))
                 return fail();
             kept += bytes.mid(at + 4, 2); // the zlib header: the level's class
@@ -203,7 +180,7 @@ std::optional<Peeled> peel(const QByteArray& bytes, bool* damaged)
                 return fail();
             return Peeled{layer("FCEUX stored", kept), bytes};
         }
-        const auto body = inflated(bytes.mid(16), MAX_WBITS);
+        const auto body = zlibUnpacked(bytes.mid(16));
         if (bytes.size() != 16 + qint64(packed) || !body || body->size() != qint64(size))
             return fail();
         const QByteArray header = withLe32(bytes.left(16), 12, 0xFFFFFFFFu);
@@ -228,7 +205,7 @@ std::optional<Peeled> peel(const QByteArray& bytes, bool* damaged)
             if (typeAndData.startsWith("gbAs")) {
                 if (state)
                     return fail();
-                state = inflated(typeAndData.mid(4), MAX_WBITS);
+                state = zlibUnpacked(typeAndData.mid(4));
                 if (!state)
                     return fail();
                 kept += typeAndData.mid(4, 2); // the zlib header: the level's class
@@ -418,37 +395,10 @@ std::optional<IndependentState> decodeState(const QByteArray& file)
     return state;
 }
 
-QString firstDifference(const QByteArray& actual, const QByteArray& expected)
+QByteArray coreData(const QByteArray& file)
 {
-    const qsizetype common = qMin(actual.size(), expected.size());
-    for (qsizetype i = 0; i < common; ++i)
-        if (actual[i] != expected[i])
-            return QStringLiteral("first difference at 0x%1: %2 instead of %3")
-                .arg(i, 0, 16)
-                .arg(quint8(actual[i]), 2, 16, QLatin1Char('0'))
-                .arg(quint8(expected[i]), 2, 16, QLatin1Char('0'));
-    if (actual.size() != expected.size())
-        return QStringLiteral("%1 bytes instead of %2").arg(actual.size()).arg(expected.size());
-    return QStringLiteral("equal");
-}
-
-quint32 le32At(const QByteArray& bytes, qsizetype at)
-{
-    const auto value = le32(bytes, at);
-    if (!value)
-        qFatal("no LE32 number at %lld of %lld bytes", qlonglong(at), qlonglong(bytes.size()));
-    return *value;
-}
-
-QByteArray withBytes(QByteArray bytes, qsizetype at, const QByteArray& replacement)
-{
-    return bytes.replace(at, replacement.size(), replacement);
-}
-
-QByteArray withLe32(QByteArray bytes, qsizetype at, quint32 value)
-{
-    qToLittleEndian(value, bytes.data() + at);
-    return bytes;
+    const std::optional<IndependentState> state = unwrapState(file);
+    return state ? state->data : QByteArray();
 }
 
 }

@@ -7,7 +7,10 @@
 // work RAM in the emulator's data (snes9x blocks, bsnes-mercury and bsnes 115
 // offsets, Nestopia chunks, FCEUX entries, Gambatte fields, mGBA's fixed place,
 // Mednafen sections after the preview picture, and the Genecyst layout of a GST
-// file).
+// file). Qt Core and zlib only: the tests of the formats alone use it too.
+
+// The bytes helpers that go with it (firstDifference for its data, withBytes...).
+#include "support/state_bytes.h"
 
 #include <QByteArray>
 #include <QStringList>
@@ -36,15 +39,8 @@ std::optional<IndependentState> unwrapState(const QByteArray& file);
 // hold together (a checksum, a length or a compressed stream that is wrong).
 std::optional<IndependentState> decodeState(const QByteArray& file);
 
-// Where two byte arrays first differ, for failure messages ("equal" when they
-// do not).
-QString firstDifference(const QByteArray& actual, const QByteArray& expected);
-
-// The LE32 number at `at` in `bytes`, which must hold it.
-quint32 le32At(const QByteArray& bytes, qsizetype at);
-
-// `bytes` with `replacement`, or `value` as LE32, written over them at `at`.
-QByteArray withBytes(QByteArray bytes, qsizetype at, const QByteArray& replacement);
-QByteArray withLe32(QByteArray bytes, qsizetype at, quint32 value);
+// The emulator's data inside the file's containers (unwrapState's data); empty
+// when a container does not hold together.
+QByteArray coreData(const QByteArray& file);
 
 }
