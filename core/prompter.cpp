@@ -64,7 +64,16 @@ public:
 
     bool ask(QWidget* parent, const QString& title, const QString& text, bool noByDefault) override
     {
+        return ask(parent, title, text, noByDefault, QString());
+    }
+
+    bool ask(QWidget* parent, const QString& title, const QString& text, bool noByDefault,
+             const QString& details) override
+    {
         QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Yes | QMessageBox::No, parent);
+        // Behind a "Show Details..." button.
+        if (!details.isEmpty())
+            box.setDetailedText(details);
         if (noByDefault)
             box.setDefaultButton(QMessageBox::No);
         return box.exec() == QMessageBox::Yes;
