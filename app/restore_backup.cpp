@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
+#include <QScreen>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -70,7 +71,10 @@ std::optional<std::size_t> chooseFromList(QWidget* parent, const QString& stateP
     QObject::connect(list, &QTreeWidget::currentItemChanged, restore,
                      [restore](QTreeWidgetItem* current) { restore->setEnabled(current != nullptr); });
     list->setFocus();
-    dialog.resize(dialog.sizeHint().expandedTo(QSize(420, 300)));
+    // Never larger than the screen (a large font, a small screen): the list scrolls.
+    const QScreen* screen = parent ? parent->screen() : dialog.screen();
+    dialog.resize(dialog.sizeHint().expandedTo(QSize(420, 300)).boundedTo(screen->availableGeometry().size()
+                                                                          - QSize(16, 48)));
     if (dialog.exec() != QDialog::Accepted || !list->currentItem())
         return std::nullopt;
     return std::size_t(list->currentItem()->data(0, Qt::UserRole).toULongLong());

@@ -461,17 +461,17 @@ QString EditorWindow::shownFileLine() const
     if (fits(whole))
         return whole;
     // The file's name gives way first, "…" at its end, so that what the file was
-    // recognised as and when it was loaded or saved stay in view; the name keeps
-    // at least a few letters, or else the line itself ends in "…".
+    // recognised as and when it was loaded or saved stay in view. It keeps at
+    // least a few letters; then the end of the line gives way, "…" at its end.
     const QString ellipsis(QChar(0x2026));
-    const QString least = lineName_.left(8) + ellipsis;
+    const QString least = lineName_.size() > 8 ? lineName_.left(8) + ellipsis : lineName_;
     for (int forName = room - metrics.horizontalAdvance(lineBefore_ + lineAfter_);
          forName >= metrics.horizontalAdvance(least); forName -= 2) {
         const QString shown = lineBefore_ + metrics.elidedText(lineName_, Qt::ElideRight, forName) + lineAfter_;
         if (fits(shown))
             return shown;
     }
-    return metrics.elidedText(whole, Qt::ElideRight, room);
+    return metrics.elidedText(lineBefore_ + least + lineAfter_, Qt::ElideRight, room);
 }
 
 bool EditorWindow::eventFilter(QObject* watched, QEvent* event)

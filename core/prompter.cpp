@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QScreen>
 #include <QSettings>
 
 namespace varnolith {
@@ -48,6 +49,9 @@ public:
         } else if (const QString folder = settings->value(lastFolderKey).toString(); QFileInfo(folder).isDir()) {
             dialog.setDirectory(folder);
         }
+        // Never larger than the screen (a large font, a small screen).
+        if (const QScreen* screen = parent ? parent->screen() : dialog.screen())
+            dialog.resize(dialog.sizeHint().boundedTo(screen->availableGeometry().size() - QSize(16, 48)));
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return std::nullopt;
         const QString chosen = dialog.selectedFiles().constFirst();

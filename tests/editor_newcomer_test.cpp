@@ -129,7 +129,8 @@ private slots:
         QVERIFY2(text.startsWith("\"" + QDir::toNativeSeparators(file.path())
                                  + "\" does not look like a state of this game"),
                  qPrintable(text));
-        QVERIFY2(!text.contains("14440") && !text.contains("1000"), qPrintable(text));
+        const QString words = text.mid(QDir::toNativeSeparators(file.path()).size() + 2);
+        QVERIFY2(!words.contains("14440") && !words.contains("1000"), qPrintable(text));
         QVERIFY(text.endsWith("Save anyway?"));
         QCOMPARE(details, "The file is 1000 bytes long; this Save writes up to position 14440.");
         QVERIFY(noByDefault);
@@ -173,11 +174,19 @@ private slots:
         QVERIFY(label->text().startsWith("Changed, not saved yet" + separator + name));
         cutInTheName("Changed, not saved yet" + separator);
 
-        // Narrower than the line without the name: the line itself ends in "…".
-        label->resize(metrics.horizontalAdvance(whole.mid(name.size())) / 2, label->height());
-        const QString shown = window->shownFileLine();
-        QVERIFY2(shown.endsWith(ellipsis) && label->text().startsWith(shown.chopped(1)), qPrintable(shown));
-        QVERIFY(metrics.horizontalAdvance(shown) <= label->contentsRect().width());
+        // Narrower than the line without the name: the name keeps a few letters,
+        // and the line ends in "…".
+        const QString changed = "Changed, not saved yet" + separator;
+        const QString least = changed + name.left(8) + ellipsis;
+        const QString after = label->text().mid(changed.size() + name.size());
+        for (const int width : {metrics.horizontalAdvance(least + separator) + 20, metrics.horizontalAdvance(least) / 2}) {
+            label->resize(width, label->height());
+            const QString shown = window->shownFileLine();
+            QVERIFY2(shown.endsWith(ellipsis) && metrics.horizontalAdvance(shown) <= label->contentsRect().width(),
+                     qPrintable(shown));
+            QVERIFY2((least + after).startsWith(shown.chopped(1)), qPrintable(shown));
+            QVERIFY(shown.size() > 1);
+        }
 
         // A name that fits is shown whole.
         TempStateFile fits(140000, "ct.zst");
