@@ -1,6 +1,8 @@
 // "Restore a Backup..." as a player meets it: its file dialog opens at the state
 // opened last, a backup chosen there leads to its state's list, the list selects
-// the newest (or the backup chosen), and Return restores the one selected.
+// the newest (or the backup chosen), and Return restores the one selected. On a
+// small screen with a large font (1366 x 768 at twice the font), where both
+// dialogs fit.
 
 #include "app/main_window.h"
 #include "app/navigator.h"
@@ -13,6 +15,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
+#include <QFileDialog>
+#include <QScreen>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -40,7 +44,15 @@ struct Shown {
     bool restoreIsDefault = false;
     bool cancelIsDefault = false;
     bool focusOnList = false;
+    QSize size;
 };
+
+// Whether a dialog of that size fits on the screen with a generous frame and title bar.
+bool fits(const QSize& size)
+{
+    const QSize room = QGuiApplication::primaryScreen()->availableGeometry().size() - QSize(16, 48);
+    return size.width() <= room.width() && size.height() <= room.height();
+}
 
 } // namespace
 
@@ -77,6 +89,7 @@ class RestoreDialogTest : public QObject {
             if (!dialog || dialog->objectName() != "restoreBackupDialog")
                 return;
             seen.shown = true;
+            seen.size = dialog->size();
             seen.intro = dialog->findChild<QLabel*>()->text();
             auto* list = dialog->findChild<QTreeWidget*>("backups");
             seen.rows = list->topLevelItemCount();
@@ -137,6 +150,7 @@ private slots:
         QVERIFY(seen.focusOnList);
         QVERIFY(seen.restoreIsDefault);
         QVERIFY(!seen.cancelIsDefault);
+        QVERIFY(fits(seen.size));
         QCOMPARE(contentsOf(state), restores ? contentsOf(backups.last()) : QByteArray("the state now"));
         const QStringList messages = prompter->takeMessages();
         QCOMPARE(messages.size(), restores ? 1 : 0);
@@ -217,7 +231,31 @@ private slots:
         QCOMPARE(prompter->dialogs.back().dialogName, "restoreDialog");
         QCOMPARE(prompter->dialogs.back().start, loaded.path());
     }
+
+    // The program's own file dialog fits the small screen.
+    void theFileDialogFits()
+    {
+        QSize size;
+        QTimer::singleShot(0, this, [&] {
+            if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                size = dialog->size();
+                dialog->reject();
+            }
+        });
+        setPrompter(nullptr); // the real dialogs
+        restoreBackup(nullptr);
+        setPrompter(prompter.get());
+        QVERIFY(size.isValid());
+        QVERIFY2(fits(size), qPrintable(QStringLiteral("%1x%2").arg(size.width()).arg(size.height())));
+    }
 };
 
-QTEST_MAIN(RestoreDialogTest)
+int main(int argc, char* argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" VARNOLITH_SOURCE_DIR "/tests/offscreen-small.json");
+    QApplication app(argc, argv);
+    RestoreDialogTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "restore_dialog_test.moc"
