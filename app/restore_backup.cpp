@@ -67,9 +67,6 @@ std::optional<std::size_t> chooseFromList(QWidget* parent, const QString& stateP
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     QObject::connect(list, &QTreeWidget::itemDoubleClicked, &dialog, &QDialog::accept);
-    restore->setEnabled(list->currentItem() != nullptr);
-    QObject::connect(list, &QTreeWidget::currentItemChanged, restore,
-                     [restore](QTreeWidgetItem* current) { restore->setEnabled(current != nullptr); });
     list->setFocus();
     // Never larger than the screen (a large font, a small screen): the list scrolls.
     const QScreen* screen = parent ? parent->screen() : dialog.screen();
@@ -138,9 +135,10 @@ void restoreBackup(QWidget* parent)
         return;
     }
     // The backup chosen is selected at first, or else the newest.
+    const QString chosenFile = QFileInfo(*chosen).absoluteFilePath();
     std::size_t selected = backups.size() - 1;
     for (std::size_t i = 0; i < backups.size(); ++i)
-        if (QFileInfo(backups[i].path).absoluteFilePath() == QFileInfo(*chosen).absoluteFilePath())
+        if (QFileInfo(backups[i].path).absoluteFilePath() == chosenFile)
             selected = i;
     const auto index = chooser() ? chooser()(parent, path, backups) : chooseFromList(parent, path, backups, selected);
     if (!index || *index >= backups.size())

@@ -464,7 +464,8 @@ QString EditorWindow::shownFileLine() const
     // recognised as and when it was loaded or saved stay in view. It keeps at
     // least a few letters; then the end of the line gives way, "…" at its end.
     const QString ellipsis(QChar(0x2026));
-    const QString least = lineName_.size() > 8 ? lineName_.left(8) + ellipsis : lineName_;
+    const QString few = lineName_.left(8) + ellipsis;
+    const QString least = metrics.horizontalAdvance(few) < metrics.horizontalAdvance(lineName_) ? few : lineName_;
     for (int forName = room - metrics.horizontalAdvance(lineBefore_ + lineAfter_);
          forName >= metrics.horizontalAdvance(least); forName -= 2) {
         const QString shown = lineBefore_ + metrics.elidedText(lineName_, Qt::ElideRight, forName) + lineAfter_;
