@@ -3,6 +3,7 @@
 // its details, the file line cut at the end of the file's name in a narrow
 // window, and the legend of the mark.
 
+#include "core/save_transaction.h"
 #include "editors/snes/chrono_trigger.h"
 #include "support/harness.h"
 
@@ -134,6 +135,26 @@ private slots:
         QVERIFY(text.endsWith("Save anyway?"));
         QCOMPARE(details, "The file is 1000 bytes long; this Save writes up to position 14440.");
         QVERIFY(noByDefault);
+        QCOMPARE(file.bytes(), file.original());
+    }
+
+    // Without a window nothing is asked: the refusal says the question whole,
+    // its details after its text.
+    void withoutAWindowTheQuestionIsSaidWithItsDetails()
+    {
+        TempStateFile file(10, "game.zst");
+        SaveTransaction save;
+        save.path = file.path();
+        save.interactive = false;
+        save.edit = [&](const StateImage& image) { return StateEdit::placing(image, {{99, 1}}, file.path()); };
+        const SaveTransaction::Outcome outcome = save.run();
+        QCOMPARE(outcome.kind, SaveTransaction::Outcome::Kind::Refused);
+        QVERIFY2(outcome.message.contains("does not look like a state of this game")
+                     && outcome.message.contains("Save anyway?\n\nThe file is 10 bytes long; this Save writes up to "
+                                                 "position 100.\n\nAnswered No")
+                     && !outcome.message.contains(QChar(0x1E)),
+                 qPrintable(outcome.message));
+        QVERIFY(prompter->questions.isEmpty());
         QCOMPARE(file.bytes(), file.original());
     }
 
