@@ -85,6 +85,15 @@ public:
         layout->addWidget(search);
         auto* buttons = new QDialogButtonBox(QDialogButtonBox::Open | QDialogButtonBox::Cancel);
         layout->addWidget(buttons);
+        bool stateItself = false;
+        QPushButton* itself = buttons->addButton(QObject::tr("The &State Itself..."), QDialogButtonBox::ActionRole);
+        itself->setObjectName(stateItselfKey);
+        itself->setToolTip(QObject::tr("Not a game's editor: the file's battery save, its memory for another "
+                                       "emulator, cheats, a comparison"));
+        QObject::connect(itself, &QPushButton::clicked, &dialog, [&] {
+            stateItself = true;
+            dialog.accept();
+        });
         QPushButton* open = buttons->button(QDialogButtonBox::Open);
         const auto enable = [search, open] { open->setEnabled(search->current().has_value()); };
         QObject::connect(search->results(), &QListWidget::currentRowChanged, open, enable);
@@ -98,6 +107,8 @@ public:
         search->field()->setFocus();
         if (dialog.exec() != QDialog::Accepted)
             return std::nullopt;
+        if (stateItself)
+            return Game{stateItselfKey, 1, QObject::tr("The state itself")};
         return search->current();
     }
 };

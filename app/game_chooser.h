@@ -84,6 +84,10 @@ public:
                                        const QString& hint) = 0;
 };
 
+// The answer of a chooser whose player opens the state itself (its battery save,
+// memory, cheats: the state window) rather than a game's editor.
+inline const QString stateItselfKey = QStringLiteral("stateItself");
+
 GameChooser& gameChooser();
 
 // Puts another chooser in place (not owned); nullptr restores the real window.

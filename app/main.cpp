@@ -1,6 +1,7 @@
 #include "app/cheat_export.h"
 #include "app/main_window.h"
 #include "app/pictures.h"
+#include "app/state_command_line.h"
 #include "core/child_window.h"
 
 #include <QApplication>
@@ -102,15 +103,24 @@ int main(int argc, char* argv[])
                        "display."),
         QStringLiteral("KEY"));
     parser.addOption(exportOption);
+    const varnolith::StateOptions stateOptions;
+    stateOptions.addTo(parser);
     parser.addPositionalArgument(QStringLiteral("FILE|DIR"),
                                  QStringLiteral("A state file to open (Varnolith asks which game it is of). "
-                                                "With --export-cheats: where to write."),
+                                                "With --export-cheats: where to write; with --info, "
+                                                "--export-sram, --import-sram, --copy-memory, --apply-cheats and "
+                                                "--compare: the files that follow the first."),
                                  QStringLiteral("[FILE|DIR]"));
     if (!parser.parse(arguments) || parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"))
         || parser.isSet(QStringLiteral("version"))) {
         // Prints the help, the version or what is wrong, and ends the program.
         QCoreApplication console(argc, argv);
         parser.process(console);
+    }
+
+    if (stateOptions.anyIn(parser)) {
+        QCoreApplication console(argc, argv);
+        return stateOptions.run(parser);
     }
 
     if (parser.isSet(exportOption)) {

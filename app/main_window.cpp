@@ -9,6 +9,7 @@
 #include "app/pictures.h"
 #include "app/recent_files.h"
 #include "app/restore_backup.h"
+#include "app/state_window.h"
 #include "formats/state.h"
 #include "core/prompter.h"
 #include "core/not_a_state.h"
@@ -91,6 +92,15 @@ MainWindow::MainWindow()
     open->setShortcut(QKeySequence::Open);
     open->setToolTip(tr("Open a state file: Varnolith asks which game it is of"));
     connect(open, &QAction::triggered, this, &MainWindow::chooseStateFile);
+    QAction* openState = file->addAction(tr("Open a &State..."));
+    openState->setObjectName("openState");
+    openState->setToolTip(tr("Open a state file itself: its battery save, its memory for another emulator, cheats, "
+                             "a comparison"));
+    navigator_->add(stateItselfKey, [] { return new StateWindow; });
+    connect(openState, &QAction::triggered, this, [this] {
+        if (const auto path = prompter().chooseFile(this, "stateDialog", tr("All Files|*"), {}))
+            openStateItself(*path);
+    });
     recentMenu_ = file->addMenu(tr("Open &Recent"));
     recentMenu_->setObjectName("recent");
     recentMenu_->setToolTipsVisible(true);
@@ -238,9 +248,18 @@ void MainWindow::watch(const QString& key, EditorWindow* editor)
 
 void MainWindow::openGame(const Game& game, const QString& path)
 {
+    if (game.key == stateItselfKey)
+        return openStateItself(path);
     navigator_->open(game.key);
     if (auto* editor = qobject_cast<EditorWindow*>(navigator_->window(game.key)))
         editor->openFile(path, game.part);
+}
+
+void MainWindow::openStateItself(const QString& path)
+{
+    navigator_->open(stateItselfKey);
+    if (auto* window = qobject_cast<StateWindow*>(navigator_->window(stateItselfKey)))
+        window->openFile(path);
 }
 
 void MainWindow::openStateFile(const QString& path)

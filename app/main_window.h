@@ -31,8 +31,11 @@ public:
     // Nothing opens when the user cancels, nor for a file that cannot be read
     // (a message says why).
     void openStateFile(const QString& path);
-    // Opens the game's editor and loads `path` into it, as its Load would.
+    // Opens the game's editor and loads `path` into it, as its Load would (for
+    // the chooser's stateItselfKey, the state window).
     void openGame(const Game& game, const QString& path);
+    // Opens the window of the state file itself (StateWindow) on `path`.
+    void openStateItself(const QString& path);
     // The main window is hidden while another window is open: F1 (help) and
     // Ctrl+Q (quit) work there as they do here. Every window opened from here
     // gets them; a dialog asks for them.

@@ -27,6 +27,17 @@ namespace {
 
 const QString lastFolderKey = QStringLiteral("lastFolder");
 
+// Runs a file dialog never larger than the screen (a large font, a small screen);
+// the file chosen, or nothing.
+std::optional<QString> runFileDialog(QFileDialog& dialog, QWidget* parent)
+{
+    if (const QScreen* screen = parent ? parent->screen() : dialog.screen())
+        dialog.resize(dialog.sizeHint().boundedTo(screen->availableGeometry().size() - QSize(16, 48)));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}
+
 class DialogPrompter final : public Prompter {
 public:
     std::optional<QString> chooseFile(QWidget* parent, const QString& dialogName, const QString& filter,
@@ -49,14 +60,26 @@ public:
         } else if (const QString folder = settings->value(lastFolderKey).toString(); QFileInfo(folder).isDir()) {
             dialog.setDirectory(folder);
         }
-        // Never larger than the screen (a large font, a small screen).
-        if (const QScreen* screen = parent ? parent->screen() : dialog.screen())
-            dialog.resize(dialog.sizeHint().boundedTo(screen->availableGeometry().size() - QSize(16, 48)));
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-            return std::nullopt;
-        const QString chosen = dialog.selectedFiles().constFirst();
-        settings->setValue(lastFolderKey, QFileInfo(chosen).absolutePath());
+        const std::optional<QString> chosen = runFileDialog(dialog, parent);
+        if (chosen)
+            settings->setValue(lastFolderKey, QFileInfo(*chosen).absolutePath());
         return chosen;
+    }
+
+    std::optional<QString> chooseNewFile(QWidget* parent, const QString& dialogName, const QString& filter,
+                                         const QString& start) override
+    {
+        QFileDialog dialog(parent, QObject::tr("Save as"));
+        dialog.setObjectName(dialogName);
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setNameFilters(dialogFilters(filter));
+        if (!start.isEmpty()) {
+            dialog.setDirectory(QFileInfo(start).absolutePath());
+            dialog.selectFile(QFileInfo(start).fileName());
+        }
+        return runFileDialog(dialog, parent);
     }
 
     void tell(QWidget* parent, const QString& title, const QString& text, Tone tone) override
@@ -88,6 +111,11 @@ DialogPrompter realPrompter;
 Prompter* current = &realPrompter;
 
 } // namespace
+
+std::optional<QString> Prompter::chooseNewFile(QWidget*, const QString&, const QString&, const QString&)
+{
+    return std::nullopt;
+}
 
 Prompter& prompter()
 {

@@ -29,6 +29,11 @@ public:
     // whose folder the dialog opens in (may be empty).
     virtual std::optional<QString> chooseFile(QWidget* parent, const QString& dialogName,
                                               const QString& filter, const QString& start) = 0;
+    // A modal file-save dialog for a new file (a battery save, a cheat file); nothing
+    // when the user cancels. `start` is the file it proposes. The real dialog asks
+    // before a file that exists is replaced; others answer nothing.
+    virtual std::optional<QString> chooseNewFile(QWidget* parent, const QString& dialogName, const QString& filter,
+                                                 const QString& start);
     virtual void tell(QWidget* parent, const QString& title, const QString& text, Tone tone) = 0;
     // A Yes/No question; true for Yes. With `noByDefault`, Return answers No.
     virtual bool ask(QWidget* parent, const QString& title, const QString& text, bool noByDefault = false) = 0;

@@ -236,7 +236,10 @@ std::optional<CoreState> readBsnesMercury(const QByteArray& data, QString* error
     const qsizetype workRamAt = mercuryHeaderSize + cartridgeRam + mercuryWorkRamAfterCartridgeRam;
     if (workRamAt + workRamSize > data.size())
         return fail(error, cannot.arg(QObject::tr("its work RAM would lie past its end")));
-    return snesState(QStringLiteral("bsnes-mercury state"), workRamAt);
+    CoreState state = snesState(QStringLiteral("bsnes-mercury state"), workRamAt);
+    state.version = QObject::tr("serializer version %1, profile %2").arg(version).arg(QLatin1String(profile->name));
+    state.checksum = CoreState::Checksum{QStringLiteral("SHA-256"), QString::fromLatin1(data.mid(8, 64)).toUpper()};
+    return state;
 }
 
 // Every other "BST1" state comes here too: it is bsnes's serializer data of a
@@ -272,7 +275,9 @@ std::optional<CoreState> readBsnes115(const QByteArray& data, QString* error)
     const qsizetype workRamAt = bsnesWorkRamAt + cartridgeRam;
     if (workRamAt + workRamSize > data.size())
         return fail(error, cannot.arg(QObject::tr("its work RAM would lie past its end")));
-    return snesState(QStringLiteral("bsnes state"), workRamAt);
+    CoreState state = snesState(QStringLiteral("bsnes state"), workRamAt);
+    state.version = QString::fromLatin1(version);
+    return state;
 }
 
 }

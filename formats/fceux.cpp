@@ -31,6 +31,14 @@ constexpr qsizetype fceuHeader = 16;
 constexpr quint32 fceuxStored = 0xFFFFFFFF;
 const QByteArray fceummMark("FCS\xff", 4);
 
+// The emulator's version in the header, a number of the form 20605 for 2.6.5 (and
+// 9813 for FCEUmm's 0.98.13).
+QString fceuVersion(const QByteArray& data)
+{
+    const quint32 number = *le32(data, 8);
+    return QStringLiteral("%1.%2.%3").arg(number / 10000).arg(number / 100 % 100).arg(number % 100);
+}
+
 // The console's memories in the body after a header of either emulator.
 std::optional<CoreState> fceuState(const QByteArray& data, const QString& format, QString* error)
 {
@@ -62,6 +70,7 @@ std::optional<CoreState> fceuState(const QByteArray& data, const QString& format
     if (ram->size != 0x800)
         return unexpectedSize(error, *ram, entry);
     CoreState state{format, Console::Nintendo, {{Memory::WorkRam, spanOf(*ram)}}};
+    state.version = fceuVersion(data);
     const auto wram = only(entries, QStringLiteral("board/WRAM"), entry, error);
     if (!error->isEmpty())
         return std::nullopt;

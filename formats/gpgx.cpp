@@ -72,9 +72,11 @@ std::optional<CoreState> readGenesisPlusGx(const QByteArray& data, QString* erro
             return fail(error, QObject::tr("its colours show that a Genesis Plus GX build for a big-endian machine "
                                            "(GameCube, Wii, PlayStation 3) wrote it, which keeps the RAM in another "
                                            "byte order than Varnolith reads"));
-    return CoreState{QStringLiteral("Genesis Plus GX state"),
-                     Console::Genesis,
-                     {{Memory::WorkRam, {gpgxWorkRam, 0x10000, true}}}};
+    CoreState state{QStringLiteral("Genesis Plus GX state"),
+                    Console::Genesis,
+                    {{Memory::WorkRam, {gpgxWorkRam, 0x10000, true}}}};
+    state.version = QObject::tr("state version %1").arg(QString::fromLatin1(version));
+    return state;
 }
 
 }

@@ -154,7 +154,9 @@ std::optional<CoreState> readGpsp(const QByteArray& data, QString* error)
         return std::nullopt;
     if (ewram->size != ewramSize)
         return unexpectedSize(error, *ewram, element);
-    return CoreState{QStringLiteral("gpSP state"), Console::GameBoyAdvance, {{Memory::WorkRam, spanOf(*ewram)}}};
+    CoreState state{QStringLiteral("gpSP state"), Console::GameBoyAdvance, {{Memory::WorkRam, spanOf(*ewram)}}};
+    state.version = QObject::tr("state version %1.%2").arg(gpspVersion >> 16).arg(gpspVersion & 0xFFFF);
+    return state;
 }
 
 }

@@ -12,7 +12,7 @@ namespace {
 
 // ---- Mednafen --------------------------------------------------------------
 //
-// A 32-byte header: "MDFNSVST", the time, the emulator's version at 16, the length
+// A 32-byte header: "MDFNSVST", the time, the emulator's version at 16 (LE32), the length
 // of the whole at 20, the width and height of a preview picture at 24 and 28 (3
 // bytes a pixel, right after the header). Then sections: a 32-byte name, a length,
 // and entries: the length of the name in one byte, the name, a length, the data.
@@ -40,6 +40,20 @@ const std::vector<MednafenConsole>& mednafenConsoles()
         {Console::Genesis, "M68K/PC", "MAIN/work_ram", {0x10000}, nullptr, std::nullopt},
     };
     return consoles;
+}
+
+// The emulator's version in the header, its decimal digits written as hexadecimal
+// ones: 0x00102900 is 1.29.0 (one digit, three, two). Other numbers are shown as
+// they are.
+QString mednafenVersion(quint32 number)
+{
+    const QString digits = hexText(number, 8);
+    if (number > 0xFFFFFF || !std::all_of(digits.begin(), digits.end(), [](QChar c) { return c.isDigit(); }))
+        return hexText(number, 8);
+    return QStringLiteral("%1.%2.%3")
+        .arg(digits.mid(2, 1).toInt())
+        .arg(digits.mid(3, 3).toInt())
+        .arg(digits.mid(6, 2).toInt());
 }
 
 } // namespace
@@ -106,6 +120,7 @@ std::optional<CoreState> readMednafen(const QByteArray& data, QString* error)
     if (std::find(sizes.begin(), sizes.end(), workRam->size) == sizes.end())
         return unexpectedSize(error, *workRam, entry);
     CoreState state{QStringLiteral("Mednafen state"), console->console, {{Memory::WorkRam, spanOf(*workRam)}}};
+    state.version = mednafenVersion(*le32(data, 16));
     if (console->cartridgeRam) {
         const auto cartridgeRam = only(entries, QLatin1String(console->cartridgeRam), entry, error);
         if (!error->isEmpty())

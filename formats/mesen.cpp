@@ -11,10 +11,10 @@ namespace {
 
 // ---- Mesen -----------------------------------------------------------------
 //
-// A header: "MST", the emulator's version (LE32), the version of the file format
-// (LE32, 13), the board's mapper number (LE16) and submapper (1 byte), the ROM's
-// SHA-1 in 40 hexadecimal digits, then the ROM's file name (LE32 length, the
-// name). Mesen's own program puts a compressed screenshot between the SHA-1 and
+// A header: "MST", the emulator's version (LE32: major << 16 | minor << 8 | patch),
+// the version of the file format (LE32, 13), the board's mapper number (LE16) and
+// submapper (1 byte), the SHA-1 of the ROM's file in 40 hexadecimal digits, then
+// the ROM's file name (LE32 length, the name). Mesen's own program puts a compressed screenshot between the SHA-1 and
 // the name; its libretro core does not.
 //
 // Then one snapshot per part of the console, each an LE32 length and its data, in
@@ -166,6 +166,11 @@ std::optional<CoreState> readMesen(const QByteArray& data, QString* error)
                                        "version 13 does"));
 
     CoreState state{QStringLiteral("Mesen state"), Console::Nintendo, {{Memory::WorkRam, {ram->at + 4, cpuRamSize}}}};
+    const quint32 emulator = *le32(data, 3); // major << 16 | minor << 8 | patch
+    state.version = QStringLiteral("%1.%2.%3").arg(emulator >> 16).arg(emulator >> 8 & 0xFF).arg(emulator & 0xFF);
+    state.checksum =
+        CoreState::Checksum{QStringLiteral("SHA-1"), QString::fromLatin1(data.mid(mesenHashAt, 40)).toUpper()};
+    state.romFile = nameOf(data.mid(mesenNameAt + 4, *nameLength));
     const Piece& board = snapshots[5];
     if (const auto cartridgeRam = cartridgeRamOf(data, board.at, board.at + board.size))
         state.memories[Memory::CartridgeRam] = *cartridgeRam;

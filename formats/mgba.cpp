@@ -15,8 +15,8 @@ namespace {
 // ---- mGBA ------------------------------------------------------------------
 //
 // The state of a Game Boy Advance game (GBASerializedState): 0x61000 bytes starting
-// with 0x01000000 plus the version of the layout, the game's title and code at
-// 0x10; EWRAM at 0x21000.
+// with 0x01000000 plus the version of the layout, the CRC-32 of the ROM at 8, the
+// game's title and code at 0x10; EWRAM at 0x21000.
 //
 // The state of a Game Boy or Game Boy Color game (GBSerializedState): 0x11800 bytes
 // starting with 0x00400000 plus the version, the cartridge's CRC-32 at 4, the
@@ -140,9 +140,14 @@ std::optional<CoreState> readMgba(const QByteArray& data, QString* error)
     const auto extra = mgbaExtraData(data, stateSize, error);
     if (!extra)
         return std::nullopt;
-    if (advance)
-        return CoreState{
+    if (advance) {
+        CoreState state{
             QStringLiteral("mGBA state"), Console::GameBoyAdvance, {{Memory::WorkRam, {0x21000, 0x40000}}}};
+        state.version = QObject::tr("state version %1").arg(version);
+        state.title = advanceTitle(data, 0x10);
+        state.checksum = CoreState::Checksum{QStringLiteral("CRC-32"), hexText(*le32(data, 8), 8)};
+        return state;
+    }
 
     const quint8 model = quint8(data[mgbaGameBoyModel]);
     if (!mgbaModelKnown(model))
@@ -151,6 +156,9 @@ std::optional<CoreState> readMgba(const QByteArray& data, QString* error)
     CoreState state{QStringLiteral("mGBA state"),
                     Console::GameBoy,
                     {{Memory::WorkRam, {mgbaGameBoyWorkRam, mgbaColour(model) ? 0x8000 : 0x2000}}}};
+    state.version = QObject::tr("state version %1").arg(version);
+    state.title = headerTitle(data, 0x10, 15);
+    state.checksum = CoreState::Checksum{QStringLiteral("CRC-32"), hexText(*le32(data, 4), 8)};
     // The save data is the emulator's buffer for the cartridge's battery RAM: the
     // RAM from its start, then what the buffer holds beyond it (the libretro core's
     // buffer is 128 KiB, whatever the cartridge holds). The state does not say how
@@ -161,6 +169,7 @@ std::optional<CoreState> readMgba(const QByteArray& data, QString* error)
         if (state.memories.count(Memory::CartridgeRam))
             return fail(error, QObject::tr("it holds its save data twice"));
         state.memories[Memory::CartridgeRam] = span;
+        state.cartridgeRamSizeUnknown = true;
     }
     return state;
 }

@@ -76,6 +76,12 @@ std::optional<CoreState> readNestopia(const QByteArray& data, QString* error)
     if (!workRam)
         return std::nullopt;
     CoreState state{QStringLiteral("Nestopia state"), Console::Nintendo, {{Memory::WorkRam, *workRam}}};
+    // The chunk NFO starts with the CRC-32 of the cartridge's program ROM (where
+    // there were two, neither is taken).
+    QString twice;
+    const auto info = only(chunks, QStringLiteral("NFO"), chunk, &twice);
+    if (info && info->size >= 4)
+        state.checksum = CoreState::Checksum{QStringLiteral("PRG CRC-32"), hexText(*le32(data, info->at), 8)};
     // The board's RAM at $6000, where the cartridge has some.
     const auto wrm = only(chunks, QStringLiteral("IMG/MPR/WRM"), chunk, error);
     if (!error->isEmpty())

@@ -128,6 +128,25 @@ QString shown(const QByteArray& bytes)
     return text;
 }
 
+QString headerTitle(const QByteArray& bytes, qsizetype at, qsizetype size)
+{
+    if (at < 0 || at + size > bytes.size())
+        return {};
+    return nameOf(paddedText(bytes, at, size)).trimmed();
+}
+
+QString advanceTitle(const QByteArray& bytes, qsizetype at)
+{
+    const QString title = headerTitle(bytes, at, 12);
+    const QString code = headerTitle(bytes, at + 12, 4);
+    return code.isEmpty() ? title : QStringLiteral("%1 (%2)").arg(title, code);
+}
+
+QString hexText(quint64 value, int digits)
+{
+    return QStringLiteral("%1").arg(value, digits, 16, QLatin1Char('0')).toUpper();
+}
+
 bool isDigits(const QByteArray& bytes, qsizetype at, qsizetype count)
 {
     if (at < 0 || at + count > bytes.size())

@@ -38,6 +38,15 @@ bool fits(qsizetype at, quint64 length, qsizetype end);
 QString nameOf(QByteArray raw);
 // Bytes of a file as a message shows them: printable ASCII as it is, else '?'.
 QString shown(const QByteArray& bytes);
+// A title that a state copies from a cartridge's header: the `size` bytes from
+// `at` up to the first zero byte, anything unprintable shown as "?", without the
+// spaces that pad it. Empty where the data ends before them.
+QString headerTitle(const QByteArray& bytes, qsizetype at, qsizetype size);
+// The title and game code that a state copies from a Game Boy Advance cartridge's
+// header (00A0-00AF) to `at`: "VARNOLITHGBA (AVRE)".
+QString advanceTitle(const QByteArray& bytes, qsizetype at);
+// A number in upper-case hexadecimal of `digits` digits ("0C7336E5").
+QString hexText(quint64 value, int digits);
 // Whether `count` bytes from `at` are decimal digits.
 bool isDigits(const QByteArray& bytes, qsizetype at, qsizetype count);
 // The text of a fixed-size field padded with zero bytes: up to the first zero.

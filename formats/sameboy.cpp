@@ -111,6 +111,17 @@ std::optional<CoreState> readSameBoy(const QByteArray& data, QString* error)
                                        "it is damaged"));
 
     CoreState state{QStringLiteral("SameBoy state"), Console::GameBoy, {{Memory::WorkRam, work}}};
+    // NAME is "SameBoy v1.0.3"; INFO holds the header's title (0134-0143) and its
+    // global checksum (014E-014F, high byte first).
+    state.version = nameOf(writer).mid(QStringLiteral("SameBoy ").size());
+    if (state.version.startsWith(QLatin1Char('v')))
+        state.version.remove(0, 1);
+    QString twice;
+    if (const auto info = only(blocks, QStringLiteral("INFO"), block, &twice); info && info->size >= 0x12) {
+        state.title = headerTitle(data, info->at, 15);
+        state.checksum =
+            CoreState::Checksum{QStringLiteral("global checksum"), hexText(*be16(data, info->at + 0x10), 4)};
+    }
     if (cartridge.size > 0)
         state.memories[Memory::CartridgeRam] = cartridge;
     return state;

@@ -29,6 +29,7 @@ std::optional<CoreState> readSnes9x(const QByteArray& data, QString* error)
     constexpr qsizetype blockHeaderSize = 11;
     std::optional<qsizetype> ram;
     qint64 ramSize = 0;
+    QString romFile;
     for (qsizetype at = 14; at < data.size();) {
         if (data.size() - at < blockHeaderSize)
             return fail(error, QObject::tr("its snes9x data ends inside a block header: it is cut short"));
@@ -47,6 +48,12 @@ std::optional<CoreState> readSnes9x(const QByteArray& data, QString* error)
             return fail(error, QObject::tr("its snes9x block %1 is longer than the rest of the data: it is cut "
                                              "short or damaged")
                                      .arg(shown(name)));
+        if (name == "NAM") {
+            // The name of the game's file; the libretro core writes "Removed" instead.
+            romFile = nameOf(paddedText(data, at + blockHeaderSize, *length));
+            if (romFile == QLatin1String("Removed"))
+                romFile.clear();
+        }
         if (name == "RAM") {
             if (ram)
                 return fail(error, QObject::tr("it holds two snes9x work RAM blocks"));
@@ -61,8 +68,11 @@ std::optional<CoreState> readSnes9x(const QByteArray& data, QString* error)
         return fail(error, QObject::tr("its snes9x work RAM block holds %1 bytes instead of %2")
                                  .arg(ramSize)
                                  .arg(workRamSize));
-    return CoreState{QStringLiteral("snes9x state"), Console::SuperNintendo,
-                     {{Memory::WorkRam, MemorySpan{*ram, workRamSize}}}};
+    CoreState state{QStringLiteral("snes9x state"), Console::SuperNintendo,
+                    {{Memory::WorkRam, MemorySpan{*ram, workRamSize}}}};
+    state.version = QObject::tr("freeze version %1").arg(data.mid(9, 4).toInt());
+    state.romFile = romFile;
+    return state;
 }
 
 }

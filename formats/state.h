@@ -58,6 +58,35 @@ struct CoreState {
     QString format; // "snes9x state", "bsnes-mercury state"
     Console console;
     std::map<Memory, MemorySpan> memories;
+
+    // What the state says of the program that wrote it and of the game, where it
+    // says it (empty where it does not), for the user and for telling whether two
+    // states are of one game.
+    //
+    // The version it names: its emulator's ("2.6.5", "0.9.9") or that of its
+    // layout ("freeze version 14", "state version 12").
+    QString version = {};
+    // The game's title as the cartridge's header gives it, where the state copies
+    // it: "VARNOLITH-GB" (a Game Boy header's 15 characters from 0134), "VARNOLITHGBA
+    // (AVRE)" (a Game Boy Advance header's title and game code).
+    QString title = {};
+    // The name of the game's file, where the state keeps it ("test.nes").
+    QString romFile = {};
+    // A checksum of the game's ROM that the state holds: what it is taken over
+    // ("SHA-256", "CRC-32", "PRG CRC-32", "global checksum") and its value in
+    // upper-case hexadecimal. Two checksums tell two games apart only when they
+    // are of the same kind.
+    struct Checksum {
+        QString kind;
+        QString value;
+        friend bool operator==(const Checksum&, const Checksum&) = default;
+    };
+    std::optional<Checksum> checksum = {};
+    // The cartridge RAM's span is an emulator's save buffer that holds the
+    // cartridge's RAM from its first byte on but may be larger than it (mGBA keeps
+    // 128 KiB for every Game Boy game): the state does not say how much of it the
+    // cartridge has.
+    bool cartridgeRamSizeUnknown = false;
 };
 
 // A reader of one kind of emulator state data. It answers

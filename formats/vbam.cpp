@@ -117,6 +117,8 @@ std::optional<CoreState> readGameBoy(const QByteArray& data, QString* error)
     const bool cartridgeRam = rest > 0;
     const qsizetype ramBlock = cartridgeRam ? 4 + qsizetype(ramSize) : 0;
     CoreState state{QStringLiteral("VBA-M state"), Console::GameBoy, {}};
+    state.version = QObject::tr("state version %1").arg(vbamGameBoyVersion);
+    state.title = headerTitle(data, 4, vbamGameBoyTitle);
     state.memories[Memory::WorkRam] = *colour ? MemorySpan{afterMap + ramBlock + 0x4000, 0x8000}
                                               : MemorySpan{map + 0x4000, 0x2000};
     if (cartridgeRam)
@@ -129,9 +131,12 @@ std::optional<CoreState> readAdvance(const QByteArray& data, quint32 version, QS
     const qsizetype shift = version == 11 ? vbamAdvanceDmaState : 0;
     if (data.size() < vbamAdvanceSize + shift)
         return fail(error, QObject::tr("it is cut short"));
-    return CoreState{QStringLiteral("VBA-M state"),
-                     Console::GameBoyAdvance,
-                     {{Memory::WorkRam, {vbamAdvanceEwram + shift, 0x40000}}}};
+    CoreState state{QStringLiteral("VBA-M state"),
+                    Console::GameBoyAdvance,
+                    {{Memory::WorkRam, {vbamAdvanceEwram + shift, 0x40000}}}};
+    state.version = QObject::tr("state version %1").arg(version);
+    state.title = advanceTitle(data, 4);
+    return state;
 }
 
 } // namespace

@@ -119,7 +119,8 @@ private slots:
             top << a->menu()->objectName() + " " + a->text();
         QCOMPARE(top, (QStringList{"file &File", "edit &Editors", "utilities Utilities", "help &Help"}));
         QCOMPARE(menuTree(main.findChild<QMenu*>("file"), ""),
-                 (QStringList{"open &Open...", "recent Open &Recent", "  noRecent No Recent Files",
+                 (QStringList{"open &Open...", "openState Open a &State...", "recent Open &Recent",
+                              "  noRecent No Recent Files",
                               "  clearRecent &Clear Recent", "restoreBackup Restore a &Backup...", "exit Exit"}));
         QCOMPARE(menuTree(main.findChild<QMenu*>("utilities"), ""),
                  (QStringList{"hex2dec Hex2Dec", "dec2hex Dec2Hex"}));

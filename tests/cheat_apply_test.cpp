@@ -4,6 +4,7 @@
 
 #include "app/catalogue.h"
 #include "app/cheat_export.h"
+#include "app/state_command_line.h"
 #include "core/cheat_file.h"
 #include "core/cheats.h"
 #include "core/state_memory.h"
@@ -97,6 +98,17 @@ QString warningsOf(const ScriptedPrompter& prompter)
     return texts.join("\n---\n");
 }
 
+// `varnolith ARGUMENTS` for the options on states, run in this process; its exit code.
+int commandLine(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    const StateOptions options;
+    options.addTo(parser);
+    if (!parser.parse(QStringList{QStringLiteral("varnolith")} + arguments) || !options.anyIn(parser))
+        qFatal("%s", qPrintable(parser.errorText()));
+    return options.run(parser);
+}
+
 // Applies codes of one console to a fixture: what was applied, what refused.
 Application apply(const QString& fixture, const std::vector<std::pair<QString, QString>>& codes)
 {
@@ -117,7 +129,7 @@ private slots:
     // For every editor with a cheat file: the file applied to a state of its
     // console gives the emulator data of the editor's Save, every exported box
     // ticked, of a copy of that state (each routine of a window with several
-    // loaded and saved in turn).
+    // loaded and saved in turn); applied by the command line, the same file.
     void exportedFilesGiveTheEditorsSave()
     {
         int editors = 0;
@@ -158,6 +170,20 @@ private slots:
             QVERIFY2(saved.isToday(), qPrintable(key));
             QVERIFY2(saved.bytes() == applied.data, qPrintable(key + ": " + firstDifference(saved.bytes(), applied.data)));
             QVERIFY2(applied.data != original.bytes(), qPrintable(key + ": the cheats changed nothing"));
+
+            // `varnolith --apply-cheats` of the same file, every cheat named, into
+            // another copy of the state gives the file of the editor's Save.
+            const QString file = cheatFile(entry.label, exported.list);
+            writeCopy(dir, QStringLiteral("game.cht"), file.toUtf8());
+            const QString viaCommandLine =
+                dir.filePath(QStringLiteral("command-line-") + QFileInfo(fixture).fileName());
+            writeCopy(dir, QFileInfo(viaCommandLine).fileName(), original.file());
+            QStringList names;
+            for (const FileCheat& cheat : readCheatFile(file.toUtf8()).cheats)
+                names << cheat.description();
+            QCOMPARE(commandLine(QStringList{"--apply-cheats", viaCommandLine, dir.filePath("game.cht")} + names), 0);
+            QVERIFY2(contentsOf(viaCommandLine) == contentsOf(path),
+                     qPrintable(key + ": " + firstDifference(contentsOf(viaCommandLine), contentsOf(path))));
         }
         qInfo("%d editors: their cheat files applied give the bytes of their Saves", editors);
         QVERIFY(editors > 0);

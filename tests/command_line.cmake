@@ -71,3 +71,112 @@ foreach(arguments "ct" "all;${folder}")
 endforeach()
 file(REMOVE_RECURSE "${folder}")
 run(1 "^$" "^varnolith: no editor has the key \"nosuch\"[^\n]*\n$" --export-cheats nosuch)
+
+# The state itself, without a display.
+set(fixtures "${CMAKE_CURRENT_LIST_DIR}/fixtures")
+set(work "${CMAKE_CURRENT_BINARY_DIR}/command-line-states")
+file(REMOVE_RECURSE "${work}")
+file(MAKE_DIRECTORY "${work}")
+
+# --info names the format, layers, console and memories of every state fixture.
+file(GLOB states "${fixtures}/snes/*" "${fixtures}/other/*" "${fixtures}/more/*" "${fixtures}/genesis/*"
+    "${fixtures}/compare/*")
+list(FILTER states EXCLUDE REGEX "\\.md$")
+if(NOT states)
+    message(SEND_ERROR "no state fixture found in ${fixtures}")
+endif()
+set(memories "Console: [^\n]+\n(Title: [^\n]+\n)?(Game file: [^\n]+\n)?(ROM checksum: [^\n]+\n)?Work RAM: [0-9]+ bytes[^\n]*\nCartridge RAM: [^\n]+\n$")
+foreach(state ${states})
+    get_filename_component(name "${state}" NAME)
+    if(name MATCHES "^snes9x2005|-(sms|gg|32x)\\.")
+        # Refused: the other consoles of the Genesis cores, and snes9x2005.
+        run(0 "^File: [^\n]*\nFormat: ([^\n]+ / )?[^\n]+ state\nRefused: [^\n]+\n$" "^$" --info "${state}")
+    elseif(name MATCHES "\\.gst$")
+        run(0 "^File: [^\n]*\nFormat: Genecyst state \\(an old emulator's file\\)\n${memories}" "^$" --info "${state}")
+    else()
+        run(0 "^File: [^\n]*\nFormat: [^\n]+ state[^\n]*\nLayers: [^\n]+\n(Version: [^\n]+\n)?${memories}" "^$"
+            --info "${state}")
+    endif()
+endforeach()
+run(0 "^File: [^\n]*\nFormat: snes9x state in a RetroArch file, compressed\nLayers: RZIP / RASTATE\nVersion: freeze version 14\nConsole: Super Nintendo\nWork RAM: 131072 bytes \\(128 KiB\\)\nCartridge RAM: Varnolith does not read the battery save of Super Nintendo states\n\nFile: [^\n]*\nFormat: mGBA state\nLayers: none\nVersion: state version 3\nConsole: Game Boy\nTitle: VARNOLITH-GB\nROM checksum: CRC-32 60130FB1\nWork RAM: 8192 bytes \\(8 KiB\\)\nCartridge RAM: 131072 bytes \\(128 KiB\\), a save buffer[^\n]*\n$"
+    "^$" --info "${fixtures}/snes/snes9x-retroarch.state" "${fixtures}/more/mgba-gb.state")
+run(1 "^File: [^\n]*\n$" "^varnolith: cannot read [^\n]*no-such.state: " --info "${work}/no-such.state")
+
+# The battery save out (the field "sram" of the Gambatte state, 8 KiB at 0x72D),
+# and a changed one in again; a battery save of another size is refused.
+configure_file("${fixtures}/other/gambatte-libretro-dmg.state" "${work}/game.state" COPYONLY)
+run(0 "^[^\n]*game.srm: the battery save of [^\n]*game.state, 8192 bytes \\(8 KiB\\)\n$" "^$"
+    --export-sram "${work}/game.state" "${work}/game.srm")
+file(READ "${work}/game.state" expected OFFSET 1837 LIMIT 8192 HEX)
+file(READ "${work}/game.srm" written HEX)
+if(NOT written STREQUAL expected)
+    message(SEND_ERROR "--export-sram wrote other bytes than the state's cartridge RAM")
+endif()
+string(REPEAT "Z" 8192 zs) # 5A
+file(WRITE "${work}/changed.srm" "${zs}")
+string(REPEAT "5a" 8192 changed)
+string(REPEAT "Z" 100 short)
+file(WRITE "${work}/short.srm" "${short}")
+run(0 "^[^\n]*game.state: cartridge RAM: 8192 bytes \\(8 KiB\\) replaced by the battery save\n[^\n]*game.state: saved \\(backup: [^\n]+\\.bak\\)\n$"
+    "^$" --import-sram "${work}/game.state" "${work}/changed.srm")
+file(READ "${work}/game.state" imported OFFSET 1837 LIMIT 8192 HEX)
+if(NOT imported STREQUAL changed)
+    message(SEND_ERROR "--import-sram did not put the battery save in place of the cartridge RAM")
+endif()
+configure_file("${fixtures}/more/gpgx-md.state" "${work}/md.state" COPYONLY)
+run(1 "^$" "^varnolith: Genesis Plus GX states hold none: the emulator keeps the battery save in its \\.srm file alone\\. Nothing was saved; the file is unchanged\\.
+$"
+    --import-sram "${work}/md.state" "${work}/changed.srm")
+run(1 "^$" "^varnolith: the battery save is 100 bytes and the cartridge RAM of this Gambatte state 8192 bytes \\(8 KiB\\): they must be the same size\\. Nothing was saved; the file is unchanged\\.
+$"
+    --import-sram "${work}/game.state" "${work}/short.srm")
+run(1 "^$" "^varnolith: [^\n]*gpgx-md.state: no battery save written: Genesis Plus GX states hold none: the emulator keeps the battery save in its \\.srm file alone\n$"
+    --export-sram "${fixtures}/more/gpgx-md.state" "${work}/none.srm")
+run(1 "^$" "^varnolith: [^\n]*mgba-gb.state: no battery save written: this mGBA state keeps the cartridge RAM in a save buffer[^\n]*\n$"
+    --export-sram "${fixtures}/more/mgba-gb.state" "${work}/none.srm")
+run(0 "8192 bytes \\(8 KiB\\)\n$" "^$" --export-sram "${fixtures}/more/mgba-gb.state" "${work}/mgba.srm" --sram-size 8192)
+run(1 "^$" "is the state itself" --export-sram "${work}/game.state" "${work}/game.state")
+
+# The memory of Gambatte 2016's state into the 2026 core's: the files do not name
+# their game, so the player says it.
+configure_file("${fixtures}/more/gambatte-2026-gb.state" "${work}/new.state" COPYONLY)
+run(1 "^$" "^varnolith: [^\n]*new.state: nothing copied: Varnolith cannot tell whether both states are of the same game \\(Gambatte states do not name their game\\); if they are, add --same-game\n$"
+    --copy-memory "${work}/game.state" "${work}/new.state")
+run(0 "new.state: Only the memory moves[^\n]*\n[^\n]*work RAM: 8192 bytes \\(8 KiB\\) copied\n[^\n]*cartridge RAM: 8192 bytes \\(8 KiB\\) copied\n[^\n]*new.state: saved \\(backup: [^\n]+\\)\n$"
+    "^$" --copy-memory "${work}/game.state" "${work}/new.state" --same-game)
+file(READ "${work}/new.state" copied OFFSET 2075 LIMIT 8192 HEX)
+if(NOT copied STREQUAL changed)
+    message(SEND_ERROR "--copy-memory did not copy the cartridge RAM into the 2026 state's field \"sram\"")
+endif()
+configure_file("${fixtures}/more/vbam-gbc.state" "${work}/gbc.state" COPYONLY)
+run(1 "^$" "nothing copied: the first holds 8192 bytes \\(8 KiB\\) of work RAM and the target 32768 bytes \\(32 KiB\\)"
+    --copy-memory "${fixtures}/more/vbam-gb.state" "${work}/gbc.state")
+
+# Cheats once: those named, or those the file turns on; a Game Genie code is
+# refused with its reason, the others applied.
+configure_file("${fixtures}/other/nestopia-libretro-nes.state" "${work}/nes.state" COPYONLY)
+file(WRITE "${work}/mixed.cht" "cheats = 3\n\ncheat0_desc = \"Game Genie\"\ncheat0_code = \"SXIOPO\"\ncheat0_enable = true\n\ncheat1_desc = \"Counter\"\ncheat1_code = \"0402:63\"\ncheat1_enable = true\n\ncheat2_desc = \"Off\"\ncheat2_code = \"0403:01\"\ncheat2_enable = false\n")
+run(1 "^[^\n]*nes.state: applied: Counter\n[^\n]*nes.state: saved \\(backup: [^\n]+\\)\n$"
+    "^varnolith: [^\n]*nes.state: not applied: \"Game Genie\": \"SXIOPO\" is a Game Genie code[^\n]*\n$"
+    --apply-cheats "${work}/nes.state" "${work}/mixed.cht")
+file(READ "${work}/nes.state" counter OFFSET 1082 LIMIT 2 HEX)
+if(NOT counter STREQUAL "6300")
+    message(SEND_ERROR "--apply-cheats wrote $0402-$0403 as ${counter}, expected 63 00")
+endif()
+run(0 "applied: Off\n" "^$" --apply-cheats "${work}/nes.state" "${work}/mixed.cht" Off)
+run(1 "^$" "has no cheat named \"Nothing\"; nothing was applied" --apply-cheats "${work}/nes.state" "${work}/mixed.cht" Nothing)
+
+# The counters of the test cartridges, found between states three frames apart.
+run(0 "^0402 38 \\(56\\) -> 3B \\(59\\)\n$" "^varnolith: 1 byte found\n$"
+    --compare "${fixtures}/compare/nestopia-60.state" "${fixtures}/compare/nestopia-63.state" up)
+run(0 "(^|\n)C002 27 \\(39\\) -> 6E \\(110\\)\n" ""
+    --compare "${fixtures}/compare/gambatte-dmg-60.state" "${fixtures}/compare/gambatte-dmg-63.state")
+run(0 "^02000002 9F \\(159\\) -> CB \\(203\\)\n$" ""
+    --compare "${fixtures}/compare/mgba-60.state" "${fixtures}/compare/mgba-63.state" 0x9F:0xCB)
+run(0 "^7E0300 3C \\(60\\) -> 3F \\(63\\)\n$" ""
+    --compare "${fixtures}/compare/bsnes-mercury-balanced-60.state" "${fixtures}/compare/bsnes-mercury-balanced-63.state" 60:63)
+run(1 "^$" "cannot compare: the first is a Nintendo state \\(Nestopia state\\) and the second a Game Boy state"
+    --compare "${fixtures}/compare/nestopia-60.state" "${fixtures}/compare/gambatte-dmg-63.state")
+run(1 "^$" "sideways is no filter" --compare "${fixtures}/compare/nestopia-60.state" "${fixtures}/compare/nestopia-63.state" sideways)
+run(1 "^$" "give one of --info, --export-sram" --info "${work}/game.state" --compare "${work}/game.state")
+file(REMOVE_RECURSE "${work}")

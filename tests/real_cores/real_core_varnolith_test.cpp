@@ -13,6 +13,15 @@
 //    cartridge that reads every code's address each frame. Each address is first
 //    given another byte (poked), so only the cheat can have put its value there.
 //
+//  - batterySave: the battery save that `varnolith --export-sram` writes from a
+//    state the core made equals the core's own .srm (its SAVE_RAM); a changed one
+//    put in with `--import-sram`, a fresh core loads the state and holds it, and the
+//    cartridge's copy shows that the game read it.
+//  - carryProgress: `varnolith --copy-memory` of a state of another core (an older
+//    version of the same emulator, or another emulator) into a state of this core:
+//    this core does not load that state as it is, but loads its own state with the
+//    other's work RAM and cartridge RAM, all of them, and the game runs on with them.
+//
 //   real_core_varnolith_test SETUP [Qt Test arguments]
 //
 // SETUP names a core and the cartridges it runs (the list is in setups()): snes,
@@ -27,6 +36,7 @@
 #include "core/state_image.h"
 #include "exported_cheats.h"
 #include "support/harness.h"
+#include "support/independent_state.h"
 
 #include <QApplication>
 #include <QFile>
@@ -116,6 +126,16 @@ struct Setup {
     std::vector<CheatGame> cheatGames = {};
     // The Super Nintendo's cheat cartridge (its codes are chosen from every game's).
     QString cheatRom = {};
+    // The cartridge with battery RAM of the battery save and memory copy tests, and
+    // the size of its RAM, given to Varnolith where the core's states do not say it.
+    QString batteryRom = {};
+    QString sramSize = {};
+    // The host's options that read the game's cartridge RAM after a state is loaded,
+    // where the core's SAVE_RAM does not follow the state (mGBA).
+    QStringList loadedRamOptions = {};
+    // The setup whose state of batteryRom the memory copy test carries into this
+    // core's.
+    QString progressFrom = {};
 
     QStringList roms() const
     {
@@ -126,6 +146,8 @@ struct Setup {
             all << g.rom;
         if (!cheatRom.isEmpty())
             all << cheatRom;
+        if (!batteryRom.isEmpty())
+            all << batteryRom;
         return all;
     }
 };
@@ -180,6 +202,7 @@ const std::vector<Setup>& setups()
 {
     const QString gb = prebuiltRoms + QStringLiteral("/gb/");
     const QString snes = romDir + QStringLiteral("/wrampat.sfc");
+    const QString nes = romDir + QStringLiteral("/test.nes");
     // Where the cores that expose no work RAM keep it in their states.
     const QStringList mgbaGameBoy{"--state-memory", "C000=4400"};
     const QStringList mgbaAdvance{"--state-memory", "02000000=21000"};
@@ -199,13 +222,15 @@ const std::vector<Setup>& setups()
          .core = "nestopia",
          .package = "libretro-nestopia",
          .trips = nintendoTrips(),
-         .cheatGames = {{"mm2", romDir + "/test.nes"}}},
+         .cheatGames = {{"mm2", romDir + "/test.nes"}},
+         .batteryRom = nes},
         {.name = "gb",
          .console = Console::GameBoy,
          .core = "gambatte",
          .package = "libretro-gambatte",
          .trips = gameBoyTrips(),
-         .cheatGames = {{"rmx", gb + "testc-vblank.gbc"}, {"mm1gb", gb + "test-vblank.gb"}}},
+         .cheatGames = {{"rmx", gb + "testc-vblank.gbc"}, {"mm1gb", gb + "test-vblank.gb"}},
+         .batteryRom = gb + "test.gb"},
         {.name = "gba",
          .console = Console::GameBoyAdvance,
          .core = "mgba",
@@ -218,7 +243,11 @@ const std::vector<Setup>& setups()
          .core = "mgba",
          .package = "libretro-mgba",
          .trips = gameBoyTrips(),
-         .hostOptions = mgbaGameBoy},
+         .hostOptions = mgbaGameBoy,
+         .batteryRom = gb + "test.gb",
+         .sramSize = "8192",
+         .loadedRamOptions = {"--state-memory", "A000=11830"},
+         .progressFrom = "gb"},
         // The cores of the default frontends.
         {.name = "gpgx",
          .console = Console::Genesis,
@@ -230,20 +259,32 @@ const std::vector<Setup>& setups()
          .core = "picodrive",
          .trips = genesisTrips(),
          .hostOptions = swapped},
-        {.name = "fceumm", .console = Console::Nintendo, .core = "fceumm", .trips = nintendoTrips()},
-        {.name = "mesen", .console = Console::Nintendo, .core = "mesen", .trips = nintendoTrips()},
-        {.name = "gambatte2026", .console = Console::GameBoy, .core = "gambatte2026", .trips = gameBoyTrips()},
+        {.name = "fceumm",
+         .console = Console::Nintendo,
+         .core = "fceumm",
+         .trips = nintendoTrips(),
+         .batteryRom = nes,
+         .progressFrom = "nes"},
+        {.name = "mesen", .console = Console::Nintendo, .core = "mesen", .trips = nintendoTrips(), .batteryRom = nes},
+        {.name = "gambatte2026",
+         .console = Console::GameBoy,
+         .core = "gambatte2026",
+         .trips = gameBoyTrips(),
+         .batteryRom = gb + "test.gb",
+         .progressFrom = "gb"},
         // SameBoy's boot ROM runs for about 400 frames before the cartridge starts.
         {.name = "sameboy",
          .console = Console::GameBoy,
          .core = "sameboy",
          .trips = gameBoyTrips(),
-         .framesBeforeSave = 400},
+         .framesBeforeSave = 400,
+         .batteryRom = gb + "test.gb"},
         // VBA-M runs every Game Boy cartridge as a colour Game Boy by default.
         {.name = "vbam_gb",
          .console = Console::GameBoy,
          .core = "vbam",
-         .trips = gameBoyTrips({"vbam_gbHardware=auto"})},
+         .trips = gameBoyTrips({"vbam_gbHardware=auto"}),
+         .batteryRom = gb + "test.gb"},
         {.name = "vbam_gba", .console = Console::GameBoyAdvance, .core = "vbam", .trips = gameBoyAdvanceTrips()},
         {.name = "gpsp", .console = Console::GameBoyAdvance, .core = "gpsp", .trips = gameBoyAdvanceTrips()},
         // snes9x2010 refuses a cartridge under 128 KiB.
@@ -308,28 +349,55 @@ QString missing(const Setup& s, bool* always)
     return {};
 }
 
-// Runs varnolith-retro-host with the setup's core, `rom` and `commands` in
-// `folder`, the core options `coreOptions` set; logs what it prints and gives its
-// exit status (-1 when it did not end).
-int runHost(const QString& rom, const QStringList& commands, const QString& folder,
-            const QStringList& coreOptions = {})
+// Runs varnolith-retro-host with the core of `setup`, `rom` and `commands` in
+// `folder`, the core options `coreOptions` and the host's options `extra` besides
+// the setup's; logs what it prints and gives its exit status (-1 when it did not
+// end).
+int runCore(const Setup& setup, const QString& rom, const QStringList& commands, const QString& folder,
+            const QStringList& coreOptions = {}, const QStringList& extra = {})
 {
-    QStringList options = tested->hostOptions;
+    QStringList options = setup.hostOptions + extra;
     for (const QString& option : coreOptions)
         options << QStringLiteral("--option") << option;
-    qInfo("$ varnolith-retro-host %s", qPrintable((options + QStringList{QFileInfo(corePath(*tested)).fileName(),
+    qInfo("$ varnolith-retro-host %s", qPrintable((options + QStringList{QFileInfo(corePath(setup)).fileName(),
                                                                          QFileInfo(rom).fileName()}
                                                    + commands)
                                                       .join(QLatin1Char(' '))));
     QProcess host;
     host.setWorkingDirectory(folder);
     host.setProcessChannelMode(QProcess::MergedChannels);
-    host.start(QStringLiteral(VARNOLITH_RETRO_HOST), options + QStringList{corePath(*tested), rom} + commands);
+    host.start(QStringLiteral(VARNOLITH_RETRO_HOST), options + QStringList{corePath(setup), rom} + commands);
     const bool ended = host.waitForFinished(240000);
     for (const QByteArray& line : host.readAll().split('\n'))
         if (!line.isEmpty())
             qInfo("  %s", line.constData());
     return ended && host.exitStatus() == QProcess::NormalExit ? host.exitCode() : -1;
+}
+
+// The same with the tested setup's core.
+int runHost(const QString& rom, const QStringList& commands, const QString& folder,
+            const QStringList& coreOptions = {}, const QStringList& extra = {})
+{
+    return runCore(*tested, rom, commands, folder, coreOptions, extra);
+}
+
+// `varnolith ARGUMENTS`, as a player runs it without a display; logs what it
+// prints and gives its exit status.
+int runVarnolith(const QStringList& arguments)
+{
+    qInfo("$ varnolith %s", qPrintable(arguments.join(QLatin1Char(' '))));
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QString::fromLatin1(name));
+    program.setProcessEnvironment(environment);
+    program.setProcessChannelMode(QProcess::MergedChannels);
+    program.start(QStringLiteral(VARNOLITH_PROGRAM), arguments);
+    const bool ended = program.waitForFinished(60000);
+    for (const QByteArray& line : program.readAll().split('\n'))
+        if (!line.isEmpty())
+            qInfo("  %s", line.constData());
+    return ended && program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
 }
 
 QString byteText(quint8 value)
@@ -553,6 +621,124 @@ private slots:
                              + expect(cartridge.workRam + cartridge.frameOffset, frameValue) + QStringList{"run", "3"}
                              + expect(cartridge.workRam + cartridge.copyOffset, frameValue) + option,
                          folder.path(), trip.coreOptions),
+                 0);
+    }
+
+    void batterySave_data()
+    {
+        QTest::addColumn<bool>("retroArch");
+        QTest::newRow("raw state") << false;
+        QTest::newRow("RetroArch file, compressed") << true;
+    }
+
+    // The core's state: exported, its battery save is the core's own; a changed one
+    // imported, a fresh core loads the state with it and the game reads it.
+    void batterySave()
+    {
+        QFETCH(bool, retroArch);
+        const Setup& s = *tested;
+        if (s.batteryRom.isEmpty())
+            QSKIP("this setup runs no cartridge with battery RAM");
+        const Cartridge& c = cartridgeOn(s.console);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString state = folder.filePath(retroArch ? QStringLiteral("game.state") : QStringLiteral("game.bin"));
+        const QString own = folder.filePath(QStringLiteral("core.srm"));
+        QCOMPARE(runHost(s.batteryRom,
+                         {"run", QString::number(s.framesBeforeSave), "poke",
+                          hostAddress(s.console, c.cartridgeRam + 0x100) + QStringLiteral("=12,34,56"), "run", "1",
+                          retroArch ? "save-retroarch" : "save", state, "save-ram", own},
+                         folder.path()),
+                 0);
+
+        const QString exported = folder.filePath(QStringLiteral("exported.srm"));
+        QStringList exportSram{"--export-sram", state, exported};
+        if (!s.sramSize.isEmpty())
+            exportSram << "--sram-size" << s.sramSize;
+        QCOMPARE(runVarnolith(exportSram), 0);
+        QCOMPARE(contentsOf(own).size(), 0x2000);
+        QVERIFY2(contentsOf(exported) == contentsOf(own),
+                 qPrintable(firstDifference(contentsOf(exported), contentsOf(own))));
+
+        QByteArray changed(0x2000, '\0');
+        for (int i = 0; i < changed.size(); ++i)
+            changed[i] = char(i * 7 + 3);
+        const QString imported = folder.filePath(QStringLiteral("imported.srm"));
+        QVERIFY(writeFile(imported, changed));
+        QCOMPARE(runVarnolith({"--import-sram", state, imported}), 0);
+        const QString first = hostAddress(s.console, c.cartridgeRam);
+        QCOMPARE(runHost(s.batteryRom,
+                         QStringList{"load", state, "expect-file", first + QLatin1Char('=') + imported, "run", "3"}
+                             + expect(first, {quint8(changed[0]), quint8(changed[0])}),
+                         folder.path(), {}, s.loadedRamOptions),
+                 0);
+    }
+
+    void carryProgress_data()
+    {
+        QTest::addColumn<bool>("retroArch");
+        QTest::newRow("into a raw state") << false;
+        QTest::newRow("into a RetroArch file, compressed") << true;
+    }
+
+    // The other core's state, which this core does not load, carried into this
+    // core's own: all of the work RAM and the cartridge RAM, and the game runs on.
+    void carryProgress()
+    {
+        QFETCH(bool, retroArch);
+        const Setup& s = *tested;
+        if (s.progressFrom.isEmpty())
+            QSKIP("this setup is the target of no memory copy");
+        const auto from = std::find_if(setups().begin(), setups().end(),
+                                       [&](const Setup& other) { return other.name == s.progressFrom; });
+        QVERIFY(from != setups().end());
+        bool always = false;
+        if (const QString why = missing(*from, &always); !why.isEmpty()) {
+            if (!always && qgetenv("VARNOLITH_REQUIRE_REAL_CORES") == "1")
+                QFAIL(qPrintable(why));
+            QSKIP(qPrintable(why));
+        }
+        const Cartridge& c = cartridgeOn(s.console);
+        const QString work = hostAddress(s.console, c.workRam);
+        const QString copied = hostAddress(s.console, c.workRam + c.frameOffset);
+        const QString cartridge = hostAddress(s.console, c.cartridgeRam);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString old = folder.filePath(QStringLiteral("old.state"));
+        const QString oldWork = folder.filePath(QStringLiteral("old-work.bin"));
+        const QString oldCartridge = folder.filePath(QStringLiteral("old-cartridge.bin"));
+        // Bytes the target's own run never makes: the byte the cartridge copies every
+        // frame, a few more of work RAM, cartridge RAM and its copy.
+        QCOMPARE(runCore(*from, s.batteryRom,
+                         {"run", QString::number(from->framesBeforeSave), "poke", copied + "=77", "poke",
+                          hostAddress(s.console, c.workRam + 0x123) + "=AB,CD,EF", "poke", cartridge + "=66", "poke",
+                          hostAddress(s.console, c.cartridgeRam + 0x100) + "=12,34,56", "run", "1", "save", old,
+                          "save-memory", work + QLatin1Char('=') + oldWork, "save-memory",
+                          cartridge + QLatin1Char('=') + oldCartridge},
+                         folder.path()),
+                 0);
+        QCOMPARE(contentsOf(oldWork).size(), s.console == Console::Nintendo ? 0x800 : 0x2000);
+        // This core does not take the other's state as it is: it refuses it
+        // (Gambatte 2026, mGBA), or takes it and holds none of its memory (FCEUmm).
+        const int asItIs = runHost(s.batteryRom, QStringList{"load", old} + expect(copied, {0x77, 0x77}), folder.path(),
+                                   {}, s.loadedRamOptions);
+        QVERIFY2(asItIs == 4 || asItIs == 1, qPrintable(QString::number(asItIs)));
+
+        const QString target = folder.filePath(retroArch ? QStringLiteral("game.state") : QStringLiteral("game.bin"));
+        QCOMPARE(runHost(s.batteryRom,
+                         {"run", QString::number(s.framesBeforeSave), retroArch ? "save-retroarch" : "save", target},
+                         folder.path()),
+                 0);
+        const QByteArray before = contentsOf(target);
+        QCOMPARE(runVarnolith({"--copy-memory", old, target, "--same-game"}), 0);
+        const Recognition after = recognise(contentsOf(target));
+        QVERIFY(after.kind == Recognition::Kind::Today);
+        QCOMPARE(after.state->structure(), recognise(before).state->structure());
+        QCOMPARE(runHost(s.batteryRom,
+                         QStringList{"load", target, "expect-file", work + QLatin1Char('=') + oldWork, "expect-file",
+                                     cartridge + QLatin1Char('=') + oldCartridge, "run", "3"}
+                             + expect(copied, {0x77, 0x77}) + expect(cartridge, {0x66, 0x66}),
+                         folder.path(), {}, s.loadedRamOptions),
                  0);
     }
 

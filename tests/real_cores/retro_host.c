@@ -38,6 +38,13 @@
  *   poke [N:]ADDR=VV[,VV...]
  *                         write the bytes into the console's memory from ADDR on (the
  *                         memory that expect reads), as a debugger does
+ *   save-ram FILE         write the core's battery save as a frontend writes its .srm:
+ *                         all of the memory it exposes as SAVE_RAM, the size it gives
+ *   save-memory ADDR=FILE write the console's memory from ADDR to the end of the memory
+ *                         that holds it (the memory that expect reads) to FILE
+ *   expect-file ADDR=FILE compare the console's memory from ADDR on (the memory that
+ *                         expect reads) with the bytes of FILE; prints ok or where it
+ *                         differs first, and goes on with the next command
  *
  * Console addresses that expect and poke name, and the memory the core exposes
  * for them:
@@ -735,6 +742,77 @@ static void poke(const char *text)
     free(bytes);
 }
 
+/* save-ram FILE: the core's battery save, as a frontend writes its .srm file. */
+static void save_ram(const char *path)
+{
+    unsigned char *data = core.get_memory_data(RETRO_MEMORY_SAVE_RAM);
+    size_t size = core.get_memory_size(RETRO_MEMORY_SAVE_RAM);
+    if (!data || size == 0)
+        die(EXIT_USAGE, "save-ram %s: the core has no battery save for this cartridge", path);
+    write_file(path, data, size);
+    printf("saved SAVE_RAM to %s: %zu bytes\n", path, size);
+}
+
+/* "ADDR=FILE" of the command `command`: the address, and where the file's name starts. */
+static const char *address_and_file(const char *command, const char *text, uint32_t *addr)
+{
+    const char *equals = strchr(text, '=');
+    char address[16];
+    if (!equals || (size_t)(equals - text) >= sizeof address || !equals[1])
+        die(EXIT_USAGE, "%s %s: write ADDR=FILE", command, text);
+    memcpy(address, text, (size_t)(equals - text));
+    address[equals - text] = '\0';
+    if (!parse_hex(address, 8, addr))
+        die(EXIT_USAGE, "%s %s: %s is not a hex address", command, text, address);
+    return equals + 1;
+}
+
+/* save-memory ADDR=FILE */
+static void save_memory(const char *text)
+{
+    uint32_t addr;
+    const char *path = address_and_file("save-memory", text, &addr);
+    const struct region *region = region_of(addr);
+    size_t count;
+    struct view found;
+    if (!region)
+        die(EXIT_USAGE, "save-memory %s: %s has no memory at %X", text, console_names[console], addr);
+    count = (size_t)(region->last - addr) + 1;
+    found = console_bytes(0, addr, count);
+    unsigned char *bytes = xmalloc(count);
+    for (size_t i = 0; i < count; i++)
+        bytes[i] = *view_byte(&found, i);
+    write_file(path, bytes, count);
+    printf("saved %zu bytes from %X to %s\n", count, addr, path);
+    free(bytes);
+    view_done(&found);
+}
+
+/* expect-file ADDR=FILE: returns whether the memory from ADDR holds FILE's bytes. */
+static bool expect_file(const char *text)
+{
+    uint32_t addr;
+    struct buffer want;
+    struct view found;
+    size_t differs;
+    want = read_file(address_and_file("expect-file", text, &addr));
+    if (want.size == 0)
+        die(EXIT_USAGE, "expect-file %s: the file is empty", text);
+    found = console_bytes(0, addr, want.size);
+    differs = want.size;
+    for (size_t i = 0; i < want.size && differs == want.size; i++)
+        if (*view_byte(&found, i) != want.data[i])
+            differs = i;
+    if (differs == want.size)
+        printf("expect-file %s: %zu bytes: ok\n", text, want.size);
+    else
+        printf("expect-file %s: DIFFERS at %X: found %02X, the file holds %02X\n", text, addr + (uint32_t)differs,
+               *view_byte(&found, differs), want.data[differs]);
+    view_done(&found);
+    free(want.data);
+    return differs == want.size;
+}
+
 /* ---- main ---- */
 
 /* Read by LeakSanitizer when the host is built with it: memory that a core never
@@ -805,7 +883,8 @@ static void usage(void)
             "usage: %s [--console snes|nes|gb|gba|genesis] [--swapped] [--state-memory ADDR=OFFSET]...\n"
             "          [--option KEY=VALUE]... CORE.so ROM COMMAND...\n"
             "commands: run N | save FILE | save-retroarch FILE | load FILE | cheat CODE |\n"
-            "          expect [N:]ADDR=VV[,VV...] | poke [N:]ADDR=VV[,VV...]\n",
+            "          expect [N:]ADDR=VV[,VV...] | poke [N:]ADDR=VV[,VV...] | save-ram FILE |\n"
+            "          save-memory ADDR=FILE | expect-file ADDR=FILE\n",
             program);
     exit(EXIT_USAGE);
 }
@@ -857,7 +936,7 @@ int main(int argc, char **argv)
     /* Check the commands before starting the core. */
     for (int i = arg + 2; i < argc; i += 2) {
         static const char *const commands[] = { "run", "save", "save-retroarch", "load", "cheat", "expect",
-                                                "poke" };
+                                                "poke", "save-ram", "save-memory", "expect-file" };
         bool known = false;
         for (size_t c = 0; c < sizeof commands / sizeof commands[0]; c++)
             known = known || !strcmp(argv[i], commands[c]);
@@ -916,6 +995,13 @@ int main(int argc, char **argv)
             printf("cheat %u: %s\n", cheats++, value);
         } else if (!strcmp(command, "poke")) {
             poke(value);
+        } else if (!strcmp(command, "save-ram")) {
+            save_ram(value);
+        } else if (!strcmp(command, "save-memory")) {
+            save_memory(value);
+        } else if (!strcmp(command, "expect-file")) {
+            if (!expect_file(value))
+                status = EXIT_DIFFERS;
         } else if (!expect(value)) {
             status = EXIT_DIFFERS;
         }

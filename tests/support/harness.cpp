@@ -42,6 +42,12 @@ std::optional<QString> ScriptedPrompter::chooseFile(QWidget*, const QString& dia
     return answer;
 }
 
+std::optional<QString> ScriptedPrompter::chooseNewFile(QWidget* parent, const QString& dialogName,
+                                                       const QString& filter, const QString& start)
+{
+    return chooseFile(parent, dialogName, filter, start);
+}
+
 void ScriptedPrompter::tell(QWidget*, const QString& title, const QString& text, Tone tone)
 {
     told.push_back({title, text, tone});

@@ -55,6 +55,9 @@ public:
 
     std::optional<QString> chooseFile(QWidget* parent, const QString& dialogName, const QString& filter,
                                       const QString& start) override;
+    // Answered from `files` too, and recorded in `dialogs`.
+    std::optional<QString> chooseNewFile(QWidget* parent, const QString& dialogName, const QString& filter,
+                                         const QString& start) override;
     void tell(QWidget* parent, const QString& title, const QString& text, Tone tone) override;
     bool ask(QWidget* parent, const QString& title, const QString& text, bool noByDefault = false) override;
     bool ask(QWidget* parent, const QString& title, const QString& text, bool noByDefault,
