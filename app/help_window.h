@@ -4,10 +4,11 @@
 
 namespace varnolith {
 
-// The short help that F1 opens from the main window: how to open, load, save and
-// restore state files, the cheat export, which emulators' states each console's
-// editors read, the licence and the project's address. Escape returns to the
-// main window like an Exit.
+// The short help that F1 opens from every window: how to open, load, save and
+// restore state files, what a Save and its backups do, the legend of the
+// editors' mark, the cheat export, which emulators' states each console's
+// editors read, the licence and the project's address. Its facts are the
+// README's (help_facts_test). Escape returns to the window it was opened from.
 class HelpWindow : public ChildWindow {
     Q_OBJECT
 public:

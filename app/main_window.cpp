@@ -12,6 +12,7 @@
 #include "app/state_window.h"
 #include "formats/state.h"
 #include "core/prompter.h"
+#include "core/not_a_state.h"
 #include "core/state_file.h"
 
 #include <QCloseEvent>
@@ -25,11 +26,8 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QStringDecoder>
 #include <QTimer>
-#include <QtEndian>
 #include <QVBoxLayout>
-#include <algorithm>
 #include <memory>
 
 namespace varnolith {
@@ -44,74 +42,6 @@ QString droppedFile(const QMimeData* data)
             if (url.isLocalFile())
                 return url.toLocalFile();
     return {};
-}
-
-// What a file is, where it is plainly no emulator's state: a picture, a document,
-// an archive or a text.
-struct FileKind {
-    QString name; // "a JPEG picture"
-    bool archive = false;
-};
-
-std::optional<FileKind> kindOfFile(const QByteArray& bytes)
-{
-    // The first bytes of each kind, at their place in the file.
-    struct Mark {
-        qsizetype at;
-        QByteArray bytes;
-        FileKind kind;
-    };
-    static const Mark marks[] = {
-        {0, QByteArray("\xff\xd8\xff"), {QStringLiteral("a JPEG picture")}},
-        {0, QByteArray("GIF87a"), {QStringLiteral("a GIF picture")}},
-        {0, QByteArray("GIF89a"), {QStringLiteral("a GIF picture")}},
-        {8, QByteArray("WEBPVP8"), {QStringLiteral("a WebP picture")}},
-        {0, QByteArray("II*\0", 4), {QStringLiteral("a TIFF picture")}},
-        {0, QByteArray("MM\0*", 4), {QStringLiteral("a TIFF picture")}},
-        {0, QByteArray("%PDF-"), {QStringLiteral("a PDF document")}},
-        {257, QByteArray("ustar"), {QStringLiteral("a tar archive"), true}},
-        {0, QByteArray("Rar!\x1a\x07"), {QStringLiteral("a RAR archive"), true}},
-        {0, QByteArray("\xfd" "7zXZ\0", 6), {QStringLiteral("an xz archive"), true}},
-        {4, QByteArray("1AY&SY"), {QStringLiteral("a bzip2 archive"), true}},
-        {0, QByteArray("\x28\xb5\x2f\xfd"), {QStringLiteral("a Zstandard archive"), true}},
-    };
-    for (const Mark& mark : marks)
-        if (bytes.mid(mark.at, mark.bytes.size()) == mark.bytes)
-            return mark.kind;
-    // "BM" and the file's own size, low byte first.
-    if (bytes.size() >= 6 && bytes.startsWith("BM") && qFromLittleEndian<quint32>(bytes.constData() + 2) == bytes.size())
-        return FileKind{QStringLiteral("a BMP picture")};
-    // Text in UTF-8 (or ASCII): no state is made of letters and line ends only.
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString text = utf8.decode(bytes);
-    const auto isText = [](QChar c) {
-        return c.category() != QChar::Other_Control || QStringLiteral("\t\n\r\f").contains(c);
-    };
-    if (!utf8.hasError() && std::all_of(text.begin(), text.end(), isText))
-        return FileKind{QStringLiteral("a text file")};
-    return std::nullopt;
-}
-
-// Why no editor can use a file, in plain words: it is empty, a picture, a text,
-// an archive, or a kind of state Varnolith cannot use. Empty where an editor
-// may use it.
-QString noStateIn(const QByteArray& bytes, const Recognition& found)
-{
-    if (found.kind == Recognition::Kind::Refused)
-        return MainWindow::tr("It is not a state Varnolith can use%1: %2.")
-            .arg(found.found.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(found.found), found.reason);
-    if (found.kind != Recognition::Kind::Classic || found.classic)
-        return {};
-    if (bytes.isEmpty())
-        return MainWindow::tr("It is empty: no game's state is in it.");
-    const std::optional<FileKind> kind = kindOfFile(bytes);
-    if (!kind)
-        return {};
-    if (kind->archive)
-        return MainWindow::tr("It is %1: no game's state is in it as it is. Take the state file out of the archive "
-                              "and open that.")
-            .arg(kind->name);
-    return MainWindow::tr("It is %1: no game's state is in it.").arg(kind->name);
 }
 
 // What a file's content shows, for the game chooser: the console whose games come
@@ -352,8 +282,8 @@ void MainWindow::openStateFile(const QString& path)
             return cannot(error);
         // What no editor can use is said, and no game asked for.
         const Recognition found = recognise(contents->bytes);
-        if (const QString why = noStateIn(contents->bytes, found); !why.isEmpty())
-            return cannot(why);
+        if (const std::optional<NoState> no = noStateIn(contents->bytes, found))
+            return cannot(no->why);
         hint = contentHint(found);
     }
     if (const auto game = gameChooser().choose(this, absolute, gamesFor(absolute, hint.first), hint.second))

@@ -1,5 +1,6 @@
 #include "app/restore_backup.h"
 
+#include "app/recent_files.h"
 #include "core/prompter.h"
 #include "core/save_transaction.h"
 
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
+#include <QScreen>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -18,7 +20,11 @@ namespace varnolith {
 
 namespace {
 
-std::optional<std::size_t> chooseFromList(QWidget* parent, const QString& statePath, const std::vector<Backup>& backups)
+// The list of a file's backups, newest first, with `selected` (an index into
+// `backups`) chosen at first. Return and a double click restore the one chosen;
+// Escape and Cancel restore nothing.
+std::optional<std::size_t> chooseFromList(QWidget* parent, const QString& statePath, const std::vector<Backup>& backups,
+                                          std::size_t selected)
 {
     QDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("restoreBackupDialog"));
@@ -31,6 +37,7 @@ std::optional<std::size_t> chooseFromList(QWidget* parent, const QString& stateP
     layout->addWidget(intro);
     auto* list = new QTreeWidget;
     list->setObjectName(QStringLiteral("backups"));
+    list->setAccessibleName(QObject::tr("Backups"));
     list->setRootIsDecorated(false);
     list->setHeaderLabels({QObject::tr("Date"), QObject::tr("Time"), QObject::tr("Size")});
     const QLocale locale;
@@ -44,21 +51,58 @@ std::optional<std::size_t> chooseFromList(QWidget* parent, const QString& stateP
         item->setToolTip(0, QDir::toNativeSeparators(b.path));
         item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
         list->addTopLevelItem(item);
+        if (i == selected)
+            list->setCurrentItem(item);
     }
     list->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    list->setCurrentItem(list->topLevelItem(0));
     layout->addWidget(list);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel);
+    auto* buttons = new QDialogButtonBox;
+    layout->addWidget(buttons);
     QPushButton* restore = buttons->addButton(QObject::tr("&Restore"), QDialogButtonBox::AcceptRole);
+    restore->setObjectName(QStringLiteral("restore"));
+    buttons->addButton(QDialogButtonBox::Cancel);
+    // Return restores: Restore is the default button. (Made default before it is
+    // in the dialog, it would not be: the dialog would take its first button.)
     restore->setDefault(true);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     QObject::connect(list, &QTreeWidget::itemDoubleClicked, &dialog, &QDialog::accept);
-    layout->addWidget(buttons);
-    dialog.resize(dialog.sizeHint().expandedTo(QSize(420, 300)));
+    list->setFocus();
+    // Never larger than the screen (a large font, a small screen): the list scrolls.
+    const QScreen* screen = parent ? parent->screen() : dialog.screen();
+    dialog.resize(dialog.sizeHint().expandedTo(QSize(420, 300)).boundedTo(screen->availableGeometry().size()
+                                                                          - QSize(16, 48)));
     if (dialog.exec() != QDialog::Accepted || !list->currentItem())
         return std::nullopt;
     return std::size_t(list->currentItem()->data(0, Qt::UserRole).toULongLong());
+}
+
+// The state file of a backup chosen in the file dialog: its name is the
+// backup's without the time and ".bak" ("game.state" for
+// "game.state.2026-12-14T21-05-09Z.bak"), and its backups list that very file.
+// Nothing for a file that is no listed backup.
+std::optional<QString> stateOfBackup(const QString& path)
+{
+    const QFileInfo chosen(path);
+    const QString name = chosen.fileName();
+    if (!name.endsWith(QStringLiteral(".bak")))
+        return std::nullopt;
+    for (qsizetype dot = name.indexOf(QLatin1Char('.')); dot > 0; dot = name.indexOf(QLatin1Char('.'), dot + 1)) {
+        const QString state = chosen.dir().filePath(name.left(dot));
+        for (const Backup& backup : backupsOf(state))
+            if (QFileInfo(backup.path).absoluteFilePath() == chosen.absoluteFilePath())
+                return state;
+    }
+    return std::nullopt;
+}
+
+// Where the file dialog opens: at the state file opened last (the newest of
+// the recent files, which every Load adds to), or else where the dialog last
+// chose a file.
+QString lastStateOpened()
+{
+    const std::vector<RecentFile> recent = RecentFiles().list();
+    return recent.empty() ? QString() : recent.front().path;
 }
 
 BackupChooser& chooser()
@@ -77,10 +121,11 @@ void setBackupChooser(BackupChooser replacement)
 void restoreBackup(QWidget* parent)
 {
     const auto chosen = prompter().chooseFile(parent, QStringLiteral("restoreDialog"),
-                                              QObject::tr("State files (*)|*"), QString());
+                                              QObject::tr("State files (*)|*"), lastStateOpened());
     if (!chosen)
         return;
-    const QString path = *chosen;
+    // A backup chosen leads to its state's list.
+    const QString path = stateOfBackup(*chosen).value_or(*chosen);
     const QString shown = QDir::toNativeSeparators(path);
     const std::vector<Backup> backups = backupsOf(path);
     if (backups.empty()) {
@@ -89,7 +134,13 @@ void restoreBackup(QWidget* parent)
                         Prompter::Tone::Plain);
         return;
     }
-    const auto index = chooser() ? chooser()(parent, path, backups) : chooseFromList(parent, path, backups);
+    // The backup chosen is selected at first, or else the newest.
+    const QString chosenFile = QFileInfo(*chosen).absoluteFilePath();
+    std::size_t selected = backups.size() - 1;
+    for (std::size_t i = 0; i < backups.size(); ++i)
+        if (QFileInfo(backups[i].path).absoluteFilePath() == chosenFile)
+            selected = i;
+    const auto index = chooser() ? chooser()(parent, path, backups) : chooseFromList(parent, path, backups, selected);
     if (!index || *index >= backups.size())
         return;
     restoreFrom(parent, path, backups[*index]);

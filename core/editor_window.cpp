@@ -1,6 +1,7 @@
 #include "core/editor_window.h"
 
 #include "core/emulators.h"
+#include "core/not_a_state.h"
 #include "core/prompter.h"
 #include "core/save_transaction.h"
 
@@ -174,6 +175,8 @@ std::optional<StateImage> EditorWindow::readState(EditorDocument& document)
     }
     StateImage image(std::move(contents->bytes));
     document.format = image.description(classicFormat().value_or(ClassicFormat::Zsnes));
+    if (const std::optional<NoState> no = noStateIn(image.file(), image.recognition()); no && !image.isRefused())
+        document.format = tr("%1, not a state").arg(no->what);
     if (const QString why = unusable(image, path); !why.isEmpty()) {
         complain(why + QStringLiteral("\n\n") + nothingRead);
         return std::nullopt;
@@ -184,8 +187,12 @@ std::optional<StateImage> EditorWindow::readState(EditorDocument& document)
 QString EditorWindow::unusable(const StateImage& image, const QString& path) const
 {
     const QString why = image.unusable(classicFormat().value_or(ClassicFormat::Zsnes));
-    if (why.isEmpty())
+    if (why.isEmpty()) {
+        // Content that is plainly no state: an empty file, a picture, a text, an archive.
+        if (const std::optional<NoState> no = noStateIn(image.file(), image.recognition()))
+            return tr("\"%1\" cannot be used. %2").arg(QDir::toNativeSeparators(path), no->why);
         return {};
+    }
     const QString found = image.isRefused() && !image.recognition().found.isEmpty()
         ? QStringLiteral(" (%1)").arg(image.recognition().found)
         : QString();
@@ -260,6 +267,11 @@ const char* const ownToolTip = "ownToolTip";
 
 } // namespace
 
+QString markLegend()
+{
+    return EditorWindow::tr("\u2713 beside an option: the loaded file already has it.");
+}
+
 void EditorWindow::prepareMarks()
 {
     // Every box that can be marked keeps room for the mark, so that the window
@@ -296,6 +308,8 @@ void EditorWindow::markWhatTheFileHolds(const ByteAt& byteAt, StateLayout layout
         const QString own = box->property(ownToolTip).toString();
         const QString note = tr("The loaded file already has this.");
         box->setToolTip(!holds ? own : own.isEmpty() ? note : own + QLatin1Char('\n') + note);
+        // The status bar explains the mark while the pointer is on the box.
+        box->setStatusTip(holds ? markLegend() : QString());
     }
 }
 
@@ -303,6 +317,8 @@ void EditorWindow::showEvent(QShowEvent* event)
 {
     if (!fitted_) {
         fitted_ = true;
+        if (fileLine_)
+            fileLine_->installEventFilter(this);
         if (const QScreen* s = screen())
             fitToScreen(s->availableGeometry().size());
     }
@@ -414,22 +430,63 @@ void EditorWindow::showFileLine()
     if (!fileLine_)
         return;
     const EditorDocument* document = lineDocument_;
-    QStringList parts;
+    const QString separator = QStringLiteral(" \u2014 ");
+    lineBefore_.clear();
+    lineName_.clear();
+    lineAfter_.clear();
     if (document && !document->rememberedPath.isEmpty()) {
-        parts << QFileInfo(document->rememberedPath).fileName();
-        if (!document->format.isEmpty())
-            parts << document->format;
-        if (!document->lastEvent.isEmpty())
-            parts << document->lastEvent;
+        lineName_ = QFileInfo(document->rememberedPath).fileName();
+        for (const QString& part : {document->format, document->lastEvent})
+            if (!part.isEmpty())
+                lineAfter_ += separator + part;
+        // Said first, so that a narrow window still shows it.
+        if (changedSinceSave_)
+            lineBefore_ = tr("Changed, not saved yet") + separator;
     }
-    // Said first, so that a narrow window still shows it.
-    if (changedSinceSave_ && !parts.isEmpty())
-        parts.prepend(tr("Changed, not saved yet"));
-    const QString text = parts.join(QStringLiteral(" \u2014 "));
+    const QString text = lineBefore_ + lineName_ + lineAfter_;
     fileLine_->setText(text);
     fileLine_->setToolTip(document && !document->rememberedPath.isEmpty()
                               ? text + QLatin1Char('\n') + QDir::toNativeSeparators(document->rememberedPath)
                               : QString());
+}
+
+QString EditorWindow::shownFileLine() const
+{
+    if (!fileLine_)
+        return {};
+    const QString whole = lineBefore_ + lineName_ + lineAfter_;
+    const QFontMetrics metrics = fileLine_->fontMetrics();
+    const int room = fileLine_->contentsRect().width();
+    const auto fits = [&](const QString& text) { return metrics.horizontalAdvance(text) <= room; };
+    if (fits(whole))
+        return whole;
+    // The file's name gives way first, "…" at its end, so that what the file was
+    // recognised as and when it was loaded or saved stay in view. It keeps at
+    // least a few letters; then the end of the line gives way, "…" at its end.
+    const QString ellipsis(QChar(0x2026));
+    const QString few = lineName_.left(8) + ellipsis;
+    const QString least = metrics.horizontalAdvance(few) < metrics.horizontalAdvance(lineName_) ? few : lineName_;
+    for (int forName = room - metrics.horizontalAdvance(lineBefore_ + lineAfter_);
+         forName >= metrics.horizontalAdvance(least); forName -= 2) {
+        const QString shown = lineBefore_ + metrics.elidedText(lineName_, Qt::ElideRight, forName) + lineAfter_;
+        if (fits(shown))
+            return shown;
+    }
+    return metrics.elidedText(lineBefore_ + least + lineAfter_, Qt::ElideRight, room);
+}
+
+bool EditorWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // The file line is painted as shownFileLine() says, as plain text whatever
+    // the file's name holds.
+    if (watched != fileLine_ || event->type() != QEvent::Paint)
+        return ChildWindow::eventFilter(watched, event);
+    QPainter painter(fileLine_);
+    fileLine_->style()->drawItemText(&painter, fileLine_->contentsRect(),
+                                     int(QStyle::visualAlignment(fileLine_->layoutDirection(), fileLine_->alignment())),
+                                     fileLine_->palette(), fileLine_->isEnabled(), shownFileLine(),
+                                     fileLine_->foregroundRole());
+    return true;
 }
 
 void EditorWindow::keyPressEvent(QKeyEvent* event)

@@ -122,6 +122,10 @@ public:
     // The writes a Save of that routine plans now, in the layout it would use (the
     // routine's own, or A when a Save would write nothing).
     WritePlan plan(int routine = 1) const;
+    // The line under the controls as it is shown at its width: whole where it
+    // fits, else with the file's name cut short, "…" at its end (its tooltip
+    // holds the whole line and the path).
+    QString shownFileLine() const;
 
 public slots:
     void load();
@@ -179,6 +183,7 @@ private:
     // does what Exit does, or what the close box does where there is no Exit.
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // A file dropped on the window is loaded as if chosen in its dialog.
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -227,8 +232,18 @@ private:
     QLabel* fileLine_ = nullptr;
     bool fitted_ = false;
     const EditorDocument* lineDocument_ = nullptr;
+    // The file line in three: what comes before the file's name, the name, and
+    // what follows it.
+    QString lineBefore_;
+    QString lineName_;
+    QString lineAfter_;
     bool changedSinceSave_ = false;
 };
+
+// The legend of the mark a tick box shows when the loaded file already holds
+// every byte it writes: the status bar shows it while the pointer is on such a
+// box, and the help says it too.
+QString markLegend();
 
 // Builds an editor's window (its controls with their initial contents) for its
 // document; called at the first opening and after every close box.

@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QScreen>
 #include <QSettings>
 
 namespace varnolith {
@@ -25,6 +26,17 @@ QStringList dialogFilters(const QString& filter)
 namespace {
 
 const QString lastFolderKey = QStringLiteral("lastFolder");
+
+// Runs a file dialog never larger than the screen (a large font, a small screen);
+// the file chosen, or nothing.
+std::optional<QString> runFileDialog(QFileDialog& dialog, QWidget* parent)
+{
+    if (const QScreen* screen = parent ? parent->screen() : dialog.screen())
+        dialog.resize(dialog.sizeHint().boundedTo(screen->availableGeometry().size() - QSize(16, 48)));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}
 
 class DialogPrompter final : public Prompter {
 public:
@@ -48,10 +60,9 @@ public:
         } else if (const QString folder = settings->value(lastFolderKey).toString(); QFileInfo(folder).isDir()) {
             dialog.setDirectory(folder);
         }
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-            return std::nullopt;
-        const QString chosen = dialog.selectedFiles().constFirst();
-        settings->setValue(lastFolderKey, QFileInfo(chosen).absolutePath());
+        const std::optional<QString> chosen = runFileDialog(dialog, parent);
+        if (chosen)
+            settings->setValue(lastFolderKey, QFileInfo(*chosen).absolutePath());
         return chosen;
     }
 
@@ -68,9 +79,7 @@ public:
             dialog.setDirectory(QFileInfo(start).absolutePath());
             dialog.selectFile(QFileInfo(start).fileName());
         }
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-            return std::nullopt;
-        return dialog.selectedFiles().constFirst();
+        return runFileDialog(dialog, parent);
     }
 
     void tell(QWidget* parent, const QString& title, const QString& text, Tone tone) override
@@ -82,7 +91,16 @@ public:
 
     bool ask(QWidget* parent, const QString& title, const QString& text, bool noByDefault) override
     {
+        return ask(parent, title, text, noByDefault, QString());
+    }
+
+    bool ask(QWidget* parent, const QString& title, const QString& text, bool noByDefault,
+             const QString& details) override
+    {
         QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Yes | QMessageBox::No, parent);
+        // Behind a "Show Details..." button.
+        if (!details.isEmpty())
+            box.setDetailedText(details);
         if (noByDefault)
             box.setDefaultButton(QMessageBox::No);
         return box.exec() == QMessageBox::Yes;

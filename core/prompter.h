@@ -37,6 +37,14 @@ public:
     virtual void tell(QWidget* parent, const QString& title, const QString& text, Tone tone) = 0;
     // A Yes/No question; true for Yes. With `noByDefault`, Return answers No.
     virtual bool ask(QWidget* parent, const QString& title, const QString& text, bool noByDefault = false) = 0;
+    // The same with `details` that the player may open below the question (the
+    // numbers behind it, say). A prompter that shows no details gets them after
+    // the text.
+    virtual bool ask(QWidget* parent, const QString& title, const QString& text, bool noByDefault,
+                     const QString& details)
+    {
+        return ask(parent, title, details.isEmpty() ? text : text + QStringLiteral("\n\n") + details, noByDefault);
+    }
 };
 
 Prompter& prompter();

@@ -10,6 +10,14 @@
 
 namespace varnolith {
 
+namespace {
+
+// A question may carry details (the numbers behind it) after this character:
+// they are shown apart from it, for the player to open.
+const QChar detailsFollow(0x1E);
+
+} // namespace
+
 StateEdit StateEdit::placing(const StateImage& image, const std::vector<std::pair<qsizetype, quint8>>& writes,
                              const QString& path)
 {
@@ -19,12 +27,14 @@ StateEdit StateEdit::placing(const StateImage& image, const std::vector<std::pai
     for (const auto& [index, value] : writes)
         furthest = std::max(furthest, index + 1);
     if (furthest > data.size()) {
-        edit.questions << QObject::tr("\"%1\" is %2 bytes long, but this Save writes up to position %3. The file "
-                                      "does not look like a state of this game; saving would lengthen it with zero "
-                                      "bytes.\n\nSave anyway?")
-                              .arg(QDir::toNativeSeparators(path))
-                              .arg(data.size())
-                              .arg(furthest);
+        edit.questions << QObject::tr("\"%1\" does not look like a state of this game: it is shorter than the "
+                                      "positions this Save writes. Saving would lengthen it with zero bytes.\n\n"
+                                      "Save anyway?")
+                                  .arg(QDir::toNativeSeparators(path))
+                              + detailsFollow
+                              + QObject::tr("The file is %1 bytes long; this Save writes up to position %2.")
+                                    .arg(data.size())
+                                    .arg(furthest);
         data.resize(furthest, '\0');
     }
     for (const auto& [index, value] : writes)
@@ -92,13 +102,15 @@ private:
     // A question; false for No, the outcome then set.
     bool ask(const QString& question)
     {
+        const QString text = question.section(detailsFollow, 0, 0);
+        const QString details = question.section(detailsFollow, 1);
         if (!t_.interactive) {
-            refused(question + QStringLiteral("\n\n")
+            refused(QString(question).replace(detailsFollow, QStringLiteral("\n\n")) + QStringLiteral("\n\n")
                     + QObject::tr("Answered No: without a window, Varnolith asks nothing and takes No for an answer.")
                     + QStringLiteral("\n\n") + words_.nothingDone);
             return false;
         }
-        if (prompter().ask(t_.parent, applicationName, question, true))
+        if (prompter().ask(t_.parent, applicationName, text, true, details))
             return true;
         out_.kind = Kind::Cancelled;
         out_.message.clear();

@@ -134,8 +134,11 @@ private slots:
         prompter->answers.push_back(true); // Yes to lengthening the file
         invoke(window.get(), "Command2");
         QCOMPARE(prompter->questions.size(), 1);
-        QVERIFY(prompter->questions[0].contains("30 bytes long"));
-        QVERIFY(prompter->questions[0].contains("position 40"));
+        // What it means first; the numbers behind it in its details.
+        QVERIFY2(prompter->questions[0].startsWith("\"" + file.path() + "\" does not look like a state of this game"),
+                 qPrintable(prompter->questions[0]));
+        QVERIFY(!prompter->questions[0].mid(file.path().size() + 2).contains("40"));
+        QCOMPARE(prompter->details[0], "The file is 30 bytes long; this Save writes up to position 40.");
         // The later write to 10 stays; 40 lies past the end and extends the file with zeros.
         QCOMPARE(file.bytes(), file.originalWith(expected));
         QCOMPARE(file.bytes().size(), 40);

@@ -53,9 +53,15 @@ void ScriptedPrompter::tell(QWidget*, const QString& title, const QString& text,
     told.push_back({title, text, tone});
 }
 
-bool ScriptedPrompter::ask(QWidget*, const QString&, const QString& text, bool)
+bool ScriptedPrompter::ask(QWidget* parent, const QString& title, const QString& text, bool noByDefault)
+{
+    return ask(parent, title, text, noByDefault, QString());
+}
+
+bool ScriptedPrompter::ask(QWidget*, const QString&, const QString& text, bool, const QString& detailsOfIt)
 {
     questions << text;
+    details << detailsOfIt;
     if (answers.empty())
         return false;
     const bool answer = answers.front();

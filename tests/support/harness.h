@@ -47,6 +47,8 @@ public:
     std::vector<Asked> dialogs;
     std::vector<Told> told;
     QStringList questions;
+    // The details of each question, in the same order (empty where it had none).
+    QStringList details;
 
     // The texts of the messages so far, then forgets them.
     QStringList takeMessages();
@@ -58,6 +60,8 @@ public:
                                          const QString& start) override;
     void tell(QWidget* parent, const QString& title, const QString& text, Tone tone) override;
     bool ask(QWidget* parent, const QString& title, const QString& text, bool noByDefault = false) override;
+    bool ask(QWidget* parent, const QString& title, const QString& text, bool noByDefault,
+             const QString& details) override;
 };
 
 // A state file in a temporary folder, filled with a pattern in which neighbouring
