@@ -179,12 +179,7 @@ std::optional<QString> keepBackup(const QString& statePath, const QByteArray& by
     }
     if ((code = saveStageFault(SaveStage::BackupModeSet)) != 0)
         return fail(code);
-    if (!writeFully(copy.get(), bytes.constData(), bytes.size(), 0, &code)
-        || (code = saveStageFault(SaveStage::BackupWritten)) != 0)
-        return fail(code);
-    if (::fsync(copy.get()) != 0)
-        return fail(errno);
-    if ((code = saveStageFault(SaveStage::BackupSynced)) != 0)
+    if ((code = writeAndSync(copy.get(), bytes, SaveStage::BackupWritten, SaveStage::BackupSynced)) != 0)
         return fail(code);
     if (!copy.close())
         return fail(errno);

@@ -44,6 +44,11 @@ QString whyNoCheatForm(Console console)
 WriteCode cheatCode(Console console, Location location, int value)
 {
     const QString byte = hex(quint32(value), 2);
+    if (location.memory == Memory::CartridgeRam
+        && (console == Console::SuperNintendo || console == Console::GameBoyAdvance))
+        return {{},
+                QObject::tr("it writes the %1, whose address on the console depends on the cartridge").arg(
+                    memoryName(location.memory))};
     switch (console) {
     case Console::SuperNintendo: return {addressText(console, location) + byte, {}};
     case Console::Nintendo: return {addressText(console, location) + QLatin1Char(':') + byte, {}};

@@ -102,6 +102,7 @@ void EditorWindow::loadWith(int number, const std::optional<QString>& preset)
         held.ending = layoutEnding(path);
     }
     document.seen.reset();
+    document.seenImage.reset();
     document.format.clear();
     document.lastEvent.clear();
     lineDocument_ = &document;
@@ -111,8 +112,9 @@ void EditorWindow::loadWith(int number, const std::optional<QString>& preset)
     }
 
     markWhatTheFileHolds({}, StateLayout::A, number);
-    if (const std::optional<StateImage> image = readState(document)) {
+    if (const std::shared_ptr<const StateImage> image = readState(document)) {
         document.seen = image->file();
+        document.seenImage = image;
         QString why;
         if (const auto layout = chooseLayout(number, *image, &why)) {
             readFields(*image, *layout, number);
@@ -161,7 +163,7 @@ WritePlan EditorWindow::planIn(StateLayout layout, int number) const
     return plan;
 }
 
-std::optional<StateImage> EditorWindow::readState(EditorDocument& document)
+std::shared_ptr<const StateImage> EditorWindow::readState(EditorDocument& document)
 {
     const QString& path = document.rememberedPath;
     const QString nothingRead = tr("Nothing was read.");
@@ -171,15 +173,15 @@ std::optional<StateImage> EditorWindow::readState(EditorDocument& document)
     if (!contents) {
         complain(tr("Could not read \"%1\":\n%2").arg(QDir::toNativeSeparators(path), error) + QStringLiteral("\n\n")
                  + nothingRead);
-        return std::nullopt;
+        return nullptr;
     }
-    StateImage image(std::move(contents->bytes));
-    document.format = image.description(classicFormat().value_or(ClassicFormat::Zsnes));
-    if (const std::optional<NoState> no = noStateIn(image.file(), image.recognition()); no && !image.isRefused())
+    auto image = std::make_shared<const StateImage>(std::move(contents->bytes));
+    document.format = image->description(classicFormat().value_or(ClassicFormat::Zsnes));
+    if (const std::optional<NoState> no = noStateIn(image->file(), image->recognition()); no && !image->isRefused())
         document.format = tr("%1, not a state").arg(no->what);
-    if (const QString why = unusable(image, path); !why.isEmpty()) {
+    if (const QString why = unusable(*image, path); !why.isEmpty()) {
         complain(why + QStringLiteral("\n\n") + nothingRead);
-        return std::nullopt;
+        return nullptr;
     }
     return image;
 }
@@ -527,6 +529,7 @@ void EditorWindow::saveRoutine(int number)
     SaveTransaction save;
     save.path = path;
     save.loaded = document.seen;
+    save.loadedImage = document.seenImage;
     save.parent = this;
     save.edit = [&](const StateImage& image) {
         const ClassicFormat format = classicFormat().value_or(ClassicFormat::Zsnes);
@@ -555,6 +558,7 @@ void EditorWindow::saveRoutine(int number)
     case SaveTransaction::Outcome::Kind::Written:
     case SaveTransaction::Outcome::Kind::Unchanged: {
         document.seen = outcome.bytes;
+        document.seenImage = outcome.now;
         const ClassicFormat format = classicFormat(*layout).value_or(ClassicFormat::Zsnes);
         markWhatTheFileHolds(
             [&](int position) -> std::optional<quint8> {

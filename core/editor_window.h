@@ -26,6 +26,9 @@ struct EditorDocument {
     // at Save whether another program has changed it since; nothing when it has
     // not been read.
     std::optional<QByteArray> seen;
+    // What `seen` was recognised as, where the Load or Save recognised it (its
+    // file() shares `seen`'s bytes): the next Save uses it if the file is unchanged.
+    std::shared_ptr<const StateImage> seenImage;
     // What the file was recognised as, and when it was last loaded or saved.
     QString format;
     QString lastEvent; // "loaded 21:04"
@@ -189,7 +192,7 @@ private:
     void dropEvent(QDropEvent* event) override;
     // Reads the file whole and recognises it; complains and gives nothing when it
     // cannot be used.
-    std::optional<StateImage> readState(EditorDocument& document);
+    std::shared_ptr<const StateImage> readState(EditorDocument& document);
     // Why this editor cannot use the file: a paragraph for the user, or empty.
     QString unusable(const StateImage& image, const QString& path) const;
     WritePlan planIn(StateLayout layout, int routine) const;

@@ -27,6 +27,20 @@ namespace {
 
 const QString lastFolderKey = QStringLiteral("lastFolder");
 
+// Qt's own file dialog, which matches the file types without regard to case (state
+// files made on systems that write endings in upper case show too), named and
+// filtered, in the folder of `start` with its name chosen, where one is given.
+void setUp(QFileDialog& dialog, const QString& name, const QString& filter, const QString& start)
+{
+    dialog.setObjectName(name);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setNameFilters(dialogFilters(filter));
+    if (!start.isEmpty()) {
+        dialog.setDirectory(QFileInfo(start).absolutePath());
+        dialog.selectFile(QFileInfo(start).fileName());
+    }
+}
+
 // Runs a file dialog never larger than the screen (a large font, a small screen);
 // the file chosen, or nothing.
 std::optional<QString> runFileDialog(QFileDialog& dialog, QWidget* parent)
@@ -44,22 +58,14 @@ public:
                                       const QString& start) override
     {
         QFileDialog dialog(parent, QObject::tr("Open a state file"));
-        dialog.setObjectName(dialogName);
-        // Qt's own dialog matches the file types without regard to case, so state
-        // files made on systems that write endings in upper case show too.
-        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        setUp(dialog, dialogName, filter, start);
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
-        dialog.setNameFilters(dialogFilters(filter));
         // Where no file is remembered yet, the folder of the last file chosen in
         // any editor, also in an earlier run.
         const std::unique_ptr<QSettings> settings = openSettings();
-        if (!start.isEmpty()) {
-            dialog.setDirectory(QFileInfo(start).absolutePath());
-            dialog.selectFile(QFileInfo(start).fileName());
-        } else if (const QString folder = settings->value(lastFolderKey).toString(); QFileInfo(folder).isDir()) {
+        if (const QString folder = settings->value(lastFolderKey).toString(); start.isEmpty() && QFileInfo(folder).isDir())
             dialog.setDirectory(folder);
-        }
         const std::optional<QString> chosen = runFileDialog(dialog, parent);
         if (chosen)
             settings->setValue(lastFolderKey, QFileInfo(*chosen).absolutePath());
@@ -70,15 +76,9 @@ public:
                                          const QString& start) override
     {
         QFileDialog dialog(parent, QObject::tr("Save as"));
-        dialog.setObjectName(dialogName);
-        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        setUp(dialog, dialogName, filter, start);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
-        dialog.setNameFilters(dialogFilters(filter));
-        if (!start.isEmpty()) {
-            dialog.setDirectory(QFileInfo(start).absolutePath());
-            dialog.selectFile(QFileInfo(start).fileName());
-        }
         return runFileDialog(dialog, parent);
     }
 

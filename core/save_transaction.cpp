@@ -10,14 +10,6 @@
 
 namespace varnolith {
 
-namespace {
-
-// A question may carry details (the numbers behind it) after this character:
-// they are shown apart from it, for the player to open.
-const QChar detailsFollow(0x1E);
-
-} // namespace
-
 StateEdit StateEdit::placing(const StateImage& image, const std::vector<std::pair<qsizetype, quint8>>& writes,
                              const QString& path)
 {
@@ -27,14 +19,13 @@ StateEdit StateEdit::placing(const StateImage& image, const std::vector<std::pai
     for (const auto& [index, value] : writes)
         furthest = std::max(furthest, index + 1);
     if (furthest > data.size()) {
-        edit.questions << QObject::tr("\"%1\" does not look like a state of this game: it is shorter than the "
-                                      "positions this Save writes. Saving would lengthen it with zero bytes.\n\n"
-                                      "Save anyway?")
-                                  .arg(QDir::toNativeSeparators(path))
-                              + detailsFollow
-                              + QObject::tr("The file is %1 bytes long; this Save writes up to position %2.")
-                                    .arg(data.size())
-                                    .arg(furthest);
+        edit.questions.push_back({QObject::tr("\"%1\" does not look like a state of this game: it is shorter than "
+                                              "the positions this Save writes. Saving would lengthen it with zero "
+                                              "bytes.\n\nSave anyway?")
+                                      .arg(QDir::toNativeSeparators(path)),
+                                  QObject::tr("The file is %1 bytes long; this Save writes up to position %2.")
+                                      .arg(data.size())
+                                      .arg(furthest)});
         data.resize(furthest, '\0');
     }
     for (const auto& [index, value] : writes)
@@ -100,12 +91,10 @@ private:
                        + words_.nothingDone);
     }
     // A question; false for No, the outcome then set.
-    bool ask(const QString& question)
+    bool ask(const QString& text, const QString& details = {})
     {
-        const QString text = question.section(detailsFollow, 0, 0);
-        const QString details = question.section(detailsFollow, 1);
         if (!t_.interactive) {
-            refused(QString(question).replace(detailsFollow, QStringLiteral("\n\n")) + QStringLiteral("\n\n")
+            refused(text + (details.isEmpty() ? QString() : QStringLiteral("\n\n") + details) + QStringLiteral("\n\n")
                     + QObject::tr("Answered No: without a window, Varnolith asks nothing and takes No for an answer.")
                     + QStringLiteral("\n\n") + words_.nothingDone);
             return false;
@@ -131,6 +120,10 @@ Outcome Run::go()
         return refused(words_.couldNot.arg(shown_) + QStringLiteral(":\n") + problem + QStringLiteral("\n\n")
                        + words_.nothingMade);
     std::optional<QByteArray> expected = t_.loaded;
+    // The Load's recognition serves only for the bytes it was made of, shared with `loaded`.
+    std::shared_ptr<const StateImage> loadedImage = t_.loadedImage;
+    if (loadedImage && (!t_.loaded || loadedImage->file().constData() != t_.loaded->constData()))
+        loadedImage.reset();
     for (;;) {
         QString error;
         const std::optional<FileContents> contents = readStateFile(t_.path, &error);
@@ -138,36 +131,37 @@ Outcome Run::go()
             return refused(QObject::tr("Could not read \"%1\":\n%2").arg(shown_, error) + QStringLiteral("\n\n")
                            + words_.nothingDone);
         const QByteArray& before = contents->bytes;
+        // Another program (an emulator saving over its slot, say) may have written
+        // the file since it was loaded: its changes would be lost to values read
+        // before them.
+        const bool changed = expected && before != *expected;
         QByteArray after;
-        QStringList questions;
+        std::vector<SaveQuestion> questions;
         if (t_.restoring) {
             after = *t_.restoring;
         } else {
-            out_.image = std::make_shared<const StateImage>(before);
+            // Recognised once: as the Load found it, or now.
+            out_.image = loadedImage && !changed ? loadedImage : std::make_shared<const StateImage>(before);
             StateEdit edit = t_.edit(*out_.image);
             if (!edit.data)
                 return refused(edit.refusal + QStringLiteral("\n\n") + words_.nothingDone);
             out_.data = std::move(*edit.data);
             questions = std::move(edit.questions);
         }
-
-        // Another program (an emulator saving over its slot, say) may have written
-        // the file since it was loaded: its changes would be lost to values read
-        // before them.
-        const bool changed = expected && before != *expected;
         if (changed)
-            questions.prepend(words_.changed.arg(shown_));
-        for (const QString& question : questions)
-            if (!ask(question))
+            questions.insert(questions.begin(), {words_.changed.arg(shown_), {}});
+        for (const SaveQuestion& question : questions)
+            if (!ask(question.text, question.details))
                 return out_;
         if (t_.restoring ? after == before : out_.data == out_.image->bytes()) {
             // Every byte already holds its value: the file is neither rewritten nor copied.
             out_.kind = Kind::Unchanged;
-            out_.bytes = before;
+            out_.now = out_.image;
+            out_.bytes = out_.image ? out_.image->file() : before;
             return out_;
         }
         if (!t_.restoring) {
-            std::optional<QByteArray> file = out_.image->fileWith(out_.data, &error);
+            std::optional<QByteArray> file = out_.image->fileWith(out_.data, &error, &out_.now);
             if (!file)
                 return refused(QObject::tr("Could not save \"%1\" (%2): %3.")
                                    .arg(shown_, out_.image->recognition().state->description(), error)
@@ -208,6 +202,8 @@ Outcome Run::go()
         case WriteOutcome::ChangedMeanwhile:
             // Read again: the question comes with what the file holds now.
             expected = before;
+            loadedImage.reset();
+            out_.now.reset();
             continue;
         case WriteOutcome::Written:
             if (!out_.backup.isEmpty())
@@ -217,7 +213,7 @@ Outcome Run::go()
             if (t_.restoring)
                 forgetBackupOfThisRun(t_.path);
             out_.kind = Kind::Written;
-            out_.bytes = after;
+            out_.bytes = out_.now ? out_.now->file() : after;
             out_.inPlace = replaced.inPlace;
             return out_;
         case WriteOutcome::Damaged:

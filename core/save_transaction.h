@@ -14,6 +14,13 @@ class QWidget;
 
 namespace varnolith {
 
+// A question a Save asks before it writes, with No as the default answer, and
+// the numbers behind it, shown apart for the player to open.
+struct SaveQuestion {
+    QString text;
+    QString details;
+};
+
 // What a change makes of a state file as a Save reads it: the emulator's data
 // with the change made, or why it cannot be made.
 struct StateEdit {
@@ -21,7 +28,7 @@ struct StateEdit {
     QString refusal;                // a paragraph for the user; nothing is written
     // Asked before anything is written, each with No as the default answer; a No
     // to any writes nothing.
-    QStringList questions;
+    std::vector<SaveQuestion> questions;
 
     static StateEdit refuse(const QString& why) { return {std::nullopt, why, {}}; }
     static StateEdit changedTo(QByteArray data) { return {std::move(data), {}, {}}; }
@@ -43,6 +50,10 @@ struct SaveTransaction {
     // other bytes now was written by another program since, and the Save asks
     // before writing over its changes. Nothing: no such question.
     std::optional<QByteArray> loaded;
+    // What the Load recognised `loaded` as (its file() the very same bytes, shared
+    // with `loaded`), where the caller keeps it: a Save that finds the file as it
+    // was loaded uses it rather than recognising the same bytes again.
+    std::shared_ptr<const StateImage> loadedImage;
     // The change: from the file as recognised to the new emulator data...
     std::function<StateEdit(const StateImage& image)> edit;
     // ...or, for a Restore, the whole new file (the file is not recognised; what
@@ -70,8 +81,11 @@ struct SaveTransaction {
         QString backup;  // the backup this Save made, if any
         bool inPlace = false;
         // The file as it now is (written or unchanged), for the next Save's
-        // comparison; the file as read and recognised, and the new data (edits).
+        // comparison, and what it is recognised as where this Save has recognised
+        // it (loadedImage of the next Save); the file as read and recognised, and
+        // the new data (edits).
         QByteArray bytes;
+        std::shared_ptr<const StateImage> now;
         std::shared_ptr<const StateImage> image;
         QByteArray data;
     };

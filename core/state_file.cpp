@@ -217,12 +217,7 @@ Replacement replaceWhole(const QString& target, const QByteArray& before, const 
         return onlyInPlace(why);
     }
 
-    if (!writeFully(fresh.get(), after.constData(), after.size(), 0, &code)
-        || (code = saveStageFault(SaveStage::NewFileWritten)) != 0)
-        return giveUp(code);
-    if (::fsync(fresh.get()) != 0)
-        return giveUp(errno);
-    if ((code = saveStageFault(SaveStage::NewFileSynced)) != 0)
+    if ((code = writeAndSync(fresh.get(), after, SaveStage::NewFileWritten, SaveStage::NewFileSynced)) != 0)
         return giveUp(code);
 
     // Another program may have written the file meanwhile: its write is not
@@ -268,6 +263,18 @@ int saveStageFault(SaveStage stage)
 {
     return stageHook() ? stageHook()(stage) : 0;
 }
+
+#ifdef Q_OS_UNIX
+int writeAndSync(int fd, const QByteArray& bytes, SaveStage written, SaveStage synced)
+{
+    int code = 0;
+    if (!files::writeFully(fd, bytes.constData(), bytes.size(), 0, &code) || (code = saveStageFault(written)) != 0)
+        return code;
+    if (::fsync(fd) != 0)
+        return errno;
+    return saveStageFault(synced);
+}
+#endif
 
 QString notAStateFile(const QString& path)
 {

@@ -119,6 +119,11 @@ inline constexpr int saveStages = int(SaveStage::BackupPruned) + 1;
 void setSaveStageHook(std::function<int(SaveStage)> hook);
 // The hook's answer for a stage (0 without a hook).
 int saveStageFault(SaveStage stage);
+#ifdef Q_OS_UNIX
+// Writes `bytes` whole into the open file from its start and syncs it, each step
+// a stage: 0, or the system error code that stopped it.
+int writeAndSync(int fd, const QByteArray& bytes, SaveStage written, SaveStage synced);
+#endif
 
 // The system's words for an error code ("No space left on device").
 QString systemError(int code);

@@ -1,5 +1,7 @@
 #include "core/state_image.h"
 
+#include "formats/zlib_codec.h"
+
 #include <QObject>
 
 namespace varnolith {
@@ -7,6 +9,12 @@ namespace varnolith {
 StateImage::StateImage(QByteArray file)
     : file_(std::move(file))
     , recognition_(recognise(file_))
+{
+}
+
+StateImage::StateImage(QByteArray file, Recognition recognition)
+    : file_(std::move(file))
+    , recognition_(std::move(recognition))
 {
 }
 
@@ -86,16 +94,20 @@ std::optional<quint8> StateImage::at(int position, ClassicFormat format, bool of
     return quint8(bytes()[p.index]);
 }
 
-std::optional<QByteArray> StateImage::fileWith(const QByteArray& data, QString* error) const
+std::optional<QByteArray> StateImage::fileWith(const QByteArray& data, QString* error,
+                                               std::shared_ptr<const StateImage>* readBack) const
 {
     if (!isToday())
         return data;
     const LayeredState& state = *recognition_.state;
+    // What the layers keep as it was read is known to read back as it did; the
+    // rest is unpacked again.
+    const zlib::KnownStreams known;
     std::optional<QByteArray> file = state.encode(data, error);
     if (!file)
         return std::nullopt;
     // Read back what would be written, as a Load would, before anything is written.
-    const Recognition again = recognise(*file);
+    Recognition again = recognise(*file);
     if (again.kind != Recognition::Kind::Today || again.state->structure() != state.structure()
         || again.state->data != data) {
         *error = again.kind == Recognition::Kind::Refused
@@ -110,6 +122,8 @@ std::optional<QByteArray> StateImage::fileWith(const QByteArray& data, QString* 
             return std::nullopt;
         }
     }
+    if (readBack)
+        readBack->reset(new StateImage(*file, std::move(again)));
     return file;
 }
 

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <memory>
 #include <optional>
 
 namespace varnolith {
@@ -51,10 +52,14 @@ public:
     // The file with `data` (bytes() changed) in place of the bytes read: for today's
     // states the same layers made around it, then read again and checked to give
     // exactly `data` in the same layers and format. Nothing, with `error`, when it
-    // cannot be made or does not read back.
-    std::optional<QByteArray> fileWith(const QByteArray& data, QString* error) const;
+    // cannot be made or does not read back. With `readBack`, a state of today's
+    // emulators read back is kept there: the new file as a Load recognises it.
+    std::optional<QByteArray> fileWith(const QByteArray& data, QString* error,
+                                       std::shared_ptr<const StateImage>* readBack = nullptr) const;
 
 private:
+    StateImage(QByteArray file, Recognition recognition);
+
     QByteArray file_;
     Recognition recognition_;
 };

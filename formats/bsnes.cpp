@@ -118,8 +118,9 @@ private:
 };
 
 // ---------------------------------------------------------------------------
-// bsnes-mercury and bsnes 115 keep the cartridge's RAM before the work RAM, but
-// not its size: it is the state's size less that of a cartridge without RAM. That
+// bsnes-mercury and bsnes 115 keep the cartridge's RAM before the work RAM (the
+// battery save as the emulator writes it, byte for byte), but not its size: it is
+// the state's size less that of a cartridge without RAM. That
 // holds only for cartridges without a coprocessor, whose blocks add to the size
 // too; a size that is no cartridge RAM size shows such a state (or a damaged one)
 // and is refused. Accepted: none, or a power of two from 2 KiB to 512 KiB (the
@@ -170,12 +171,17 @@ bool mercuryLayoutFits(const QByteArray& data, qsizetype at)
 // (86 bytes), work RAM. Measured for synchronized states with the fast PPU; the
 // state of a cartridge without RAM or coprocessor is then 282231 bytes.
 constexpr qsizetype bsnesSettingsAt = 536;
+constexpr qsizetype bsnesCartridgeRamAt = 558;
 constexpr qsizetype bsnesWorkRamAt = 644; // with no cartridge RAM
 constexpr qsizetype bsnesSizeWithoutCartridgeRam = 282231;
 
-CoreState snesState(const QString& format, qsizetype workRamAt)
+// The state with its work RAM, and its cartridge RAM where the cartridge has some.
+CoreState snesState(const QString& format, qsizetype workRamAt, qsizetype cartridgeRamAt, qsizetype cartridgeRam)
 {
-    return CoreState{format, Console::SuperNintendo, {{Memory::WorkRam, MemorySpan{workRamAt, workRamSize}}}};
+    CoreState state{format, Console::SuperNintendo, {{Memory::WorkRam, MemorySpan{workRamAt, workRamSize}}}};
+    if (cartridgeRam > 0)
+        state.memories[Memory::CartridgeRam] = MemorySpan{cartridgeRamAt, cartridgeRam};
+    return state;
 }
 
 } // namespace
@@ -236,7 +242,7 @@ std::optional<CoreState> readBsnesMercury(const QByteArray& data, QString* error
     const qsizetype workRamAt = mercuryHeaderSize + cartridgeRam + mercuryWorkRamAfterCartridgeRam;
     if (workRamAt + workRamSize > data.size())
         return fail(error, cannot.arg(QObject::tr("its work RAM would lie past its end")));
-    CoreState state = snesState(QStringLiteral("bsnes-mercury state"), workRamAt);
+    CoreState state = snesState(QStringLiteral("bsnes-mercury state"), workRamAt, mercuryHeaderSize, cartridgeRam);
     state.version = QObject::tr("serializer version %1, profile %2").arg(version).arg(QLatin1String(profile->name));
     state.checksum = CoreState::Checksum{QStringLiteral("SHA-256"), QString::fromLatin1(data.mid(8, 64)).toUpper()};
     return state;
@@ -275,7 +281,7 @@ std::optional<CoreState> readBsnes115(const QByteArray& data, QString* error)
     const qsizetype workRamAt = bsnesWorkRamAt + cartridgeRam;
     if (workRamAt + workRamSize > data.size())
         return fail(error, cannot.arg(QObject::tr("its work RAM would lie past its end")));
-    CoreState state = snesState(QStringLiteral("bsnes state"), workRamAt);
+    CoreState state = snesState(QStringLiteral("bsnes state"), workRamAt, bsnesCartridgeRamAt, cartridgeRam);
     state.version = QString::fromLatin1(version);
     return state;
 }

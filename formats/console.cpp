@@ -38,6 +38,11 @@ QString hex(quint32 value, int digits)
 QString addressText(Console console, Location location)
 {
     const quint32 k = location.offset;
+    // Where the cartridge maps its RAM on the Super Nintendo depends on its board,
+    // and a Game Boy Advance cartridge's EEPROM has no addresses: its byte is named.
+    if (location.memory == Memory::CartridgeRam
+        && (console == Console::SuperNintendo || console == Console::GameBoyAdvance))
+        return QObject::tr("byte %1 of the cartridge RAM").arg(hex(k, 5));
     switch (console) {
     case Console::SuperNintendo: return hex(0x7E0000 + k, 6);
     case Console::Nintendo: return hex(location.memory == Memory::CartridgeRam ? 0x6000 + k : k, 4);

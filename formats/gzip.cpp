@@ -25,7 +25,13 @@ public:
             *error = QObject::tr("the data could not be compressed");
             return std::nullopt;
         }
-        return header_ + body + le32Bytes(zlib::crc32(inner)) + le32Bytes(quint32(inner.size()));
+        QByteArray bytes;
+        bytes.reserve(header_.size() + body.size() + 8);
+        bytes += header_;
+        bytes += body;
+        bytes += le32Bytes(zlib::crc32(inner));
+        bytes += le32Bytes(quint32(inner.size()));
+        return bytes;
     }
 
 private:
@@ -66,7 +72,9 @@ std::optional<Peeled> readGzip(const QByteArray& bytes, QString* error)
         return damaged(QObject::tr("its gzip data ends too early"));
 
     QString why;
-    auto inflated = zlib::inflate(bytes.mid(at), zlib::Wrapping::Raw, largestStateFile, &why);
+    // The trailer's length (the last four bytes) is only a hint until checked.
+    auto inflated = zlib::inflate(QByteArrayView(bytes).sliced(at), zlib::Wrapping::Raw, largestStateFile, &why,
+                                  qsizetype(*le32(bytes, bytes.size() - 4)));
     if (!inflated)
         return damaged(QObject::tr("its gzip data cannot be unpacked: %1").arg(why));
     const qsizetype trailer = at + inflated->used;

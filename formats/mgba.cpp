@@ -25,7 +25,8 @@ namespace {
 // console one after the other (C000 is bank 0, bank n of D000 lies n × 0x1000 on),
 // the same on the first Game Boy, whose D000 is bank 1.
 //
-// Other data (the save data, the clock) may follow either, listed right after it.
+// Other data (the save data, the clock) may follow either, listed right after it:
+// tag 2 is the save data, the cartridge's battery RAM.
 
 constexpr qsizetype mgbaStateSize = 0x61000;
 constexpr quint32 mgbaLatestVersion = 7;
@@ -140,12 +141,26 @@ std::optional<CoreState> readMgba(const QByteArray& data, QString* error)
     const auto extra = mgbaExtraData(data, stateSize, error);
     if (!extra)
         return std::nullopt;
+    // The save data, where the state holds it: the one entry tagged 2.
+    std::optional<MemorySpan> saveData;
+    for (const auto& [tag, span] : *extra) {
+        if (tag != mgbaSaveData || span.size == 0)
+            continue;
+        if (saveData)
+            return fail(error, QObject::tr("it holds its save data twice"));
+        saveData = span;
+    }
     if (advance) {
         CoreState state{
             QStringLiteral("mGBA state"), Console::GameBoyAdvance, {{Memory::WorkRam, {0x21000, 0x40000}}}};
         state.version = QObject::tr("state version %1").arg(version);
         state.title = advanceTitle(data, 0x10);
         state.checksum = CoreState::Checksum{QStringLiteral("CRC-32"), hexText(*le32(data, 8), 8)};
+        // A Game Boy Advance game's save data is its save memory exactly, of the
+        // size of its kind (SRAM 32 KiB, flash 64 or 128 KiB, EEPROM 512 bytes or
+        // 8 KiB), as the libretro core's .srm holds it (measured with SRAM).
+        if (saveData)
+            state.memories[Memory::CartridgeRam] = *saveData;
         return state;
     }
 
@@ -159,16 +174,13 @@ std::optional<CoreState> readMgba(const QByteArray& data, QString* error)
     state.version = QObject::tr("state version %1").arg(version);
     state.title = headerTitle(data, 0x10, 15);
     state.checksum = CoreState::Checksum{QStringLiteral("CRC-32"), hexText(*le32(data, 4), 8)};
-    // The save data is the emulator's buffer for the cartridge's battery RAM: the
-    // RAM from its start, then what the buffer holds beyond it (the libretro core's
-    // buffer is 128 KiB, whatever the cartridge holds). The state does not say how
+    // The save data of a Game Boy game is the emulator's buffer for the cartridge's
+    // battery RAM: the RAM from its start, then what the buffer holds beyond it (the
+    // libretro core's buffer is 128 KiB, whatever the cartridge holds; after the RAM
+    // of a cartridge with a clock, the clock's 48 bytes). The state does not say how
     // much of it the cartridge has, so all of it is given.
-    for (const auto& [tag, span] : *extra) {
-        if (tag != mgbaSaveData || span.size == 0)
-            continue;
-        if (state.memories.count(Memory::CartridgeRam))
-            return fail(error, QObject::tr("it holds its save data twice"));
-        state.memories[Memory::CartridgeRam] = span;
+    if (saveData) {
+        state.memories[Memory::CartridgeRam] = *saveData;
         state.cartridgeRamSizeUnknown = true;
     }
     return state;

@@ -3,6 +3,7 @@
 #include "formats/zlib_codec.h"
 
 #include <QObject>
+#include <QtEndian>
 #include <algorithm>
 
 namespace varnolith::formats {
@@ -145,6 +146,17 @@ QString advanceTitle(const QByteArray& bytes, qsizetype at)
 QString hexText(quint64 value, int digits)
 {
     return QStringLiteral("%1").arg(value, digits, 16, QLatin1Char('0')).toUpper();
+}
+
+qsizetype sizeWithoutZerosAtEnd(const QByteArray& bytes)
+{
+    const char* const begin = bytes.constData();
+    const char* end = begin + bytes.size();
+    while (end - begin >= 8 && qFromUnaligned<quint64>(end - 8) == 0)
+        end -= 8;
+    while (end > begin && end[-1] == '\0')
+        --end;
+    return end - begin;
 }
 
 bool isDigits(const QByteArray& bytes, qsizetype at, qsizetype count)

@@ -49,6 +49,9 @@ QString advanceTitle(const QByteArray& bytes, qsizetype at);
 QString hexText(quint64 value, int digits);
 // Whether `count` bytes from `at` are decimal digits.
 bool isDigits(const QByteArray& bytes, qsizetype at, qsizetype count);
+// The size of `bytes` without the zero bytes at its end (the padding some cores
+// add), found a word at a time: states of a megabyte end in long runs of zeros.
+qsizetype sizeWithoutZerosAtEnd(const QByteArray& bytes);
 // The text of a fixed-size field padded with zero bytes: up to the first zero.
 QByteArray paddedText(const QByteArray& bytes, qsizetype at, qsizetype size);
 

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <algorithm>
+#include <vector>
 
 // RetroArch's own files around any emulator's state data: its RZIP chunks and
 // its RASTATE blocks.
@@ -16,35 +17,71 @@ namespace {
 // RetroArch's RZIP: "#RZIPv" 1 "#", LE32 chunk size, LE64 unpacked size, then
 // chunks of LE32 compressed length + one complete zlib stream of `chunk size`
 // unpacked bytes (the last one shorter). RetroArch compresses each chunk on its
-// own at level 6; the same zlib makes the same bytes.
+// own at level 6 and reads any zlib stream. A Save keeps the chunks it does not
+// change as they are and packs the others the quickest way (zlib::quickDeflate):
+// at zlib's level 6 a 128 KiB chunk takes twice as long as writing and syncing
+// the whole file; the quick way, a fifth of that, for a few KB more.
 
 constexpr qsizetype rzipHeaderSize = 20;
-constexpr int rzipLevel = 6;
 
 class RzipLayer final : public Layer {
 public:
-    explicit RzipLayer(quint32 chunkSize) : chunkSize_(chunkSize) {}
+    // The file as read, where each chunk lies in it, and what its chunks unpack to.
+    RzipLayer(quint32 chunkSize, QByteArray file, std::vector<std::pair<qsizetype, qsizetype>> chunks,
+              QByteArray inner)
+        : chunkSize_(chunkSize)
+        , file_(std::move(file))
+        , chunks_(std::move(chunks))
+        , inner_(std::move(inner))
+    {
+    }
     QString name() const override { return QStringLiteral("RZIP"); }
     QString program() const override { return QStringLiteral("RetroArch"); }
     bool compresses() const override { return true; }
     std::optional<QByteArray> wrap(const QByteArray& inner, QString* error) const override
     {
-        QByteArray bytes("#RZIPv\x01#", 8);
+        // Every chunk that holds what it held is kept as it was read, byte for byte
+        // (and is known to unpack to it); the others are packed anew, at once.
+        const bool sameSize = inner.size() == inner_.size();
+        std::vector<QByteArrayView> pieces;
+        std::vector<std::size_t> changed;
+        for (qsizetype at = 0; at < inner.size(); at += chunkSize_) {
+            pieces.push_back(QByteArrayView(inner).sliced(at, std::min<qsizetype>(chunkSize_, inner.size() - at)));
+            if (!sameSize || pieces.back() != QByteArrayView(inner_).sliced(at, pieces.back().size()))
+                changed.push_back(pieces.size() - 1);
+        }
+        std::vector<QByteArray> packed(pieces.size());
+        for (const std::size_t chunk : changed)
+            packed[chunk] = zlib::quickDeflate(pieces[chunk]);
+
+        QByteArray bytes;
+        bytes.reserve(file_.size() + 64);
+        bytes.append("#RZIPv\x01#", 8);
         bytes += le32Bytes(chunkSize_);
         bytes += QByteArray(8, '\0');
         putLe64(bytes, 12, quint64(inner.size()));
-        for (qsizetype at = 0; at < inner.size(); at += chunkSize_) {
-            const QByteArray chunk = zlib::deflate(inner.mid(at, chunkSize_), rzipLevel, zlib::Wrapping::Zlib);
-            if (chunk.isEmpty())
+        for (std::size_t chunk = 0; chunk < pieces.size(); ++chunk) {
+            if (std::find(changed.begin(), changed.end(), chunk) == changed.end()) {
+                const auto [start, length] = chunks_[chunk];
+                bytes.append(file_.constData() + start, length);
+                zlib::KnownStreams::tell(QByteArrayView(file_).sliced(start + 4, length - 4), zlib::Wrapping::Zlib,
+                                         QByteArrayView(inner_).sliced(qsizetype(chunk) * chunkSize_,
+                                                                       pieces[chunk].size()));
+                continue;
+            }
+            if (packed[chunk].isEmpty())
                 return fail(error, QObject::tr("the data could not be compressed"));
-            bytes += le32Bytes(quint32(chunk.size()));
-            bytes += chunk;
+            bytes += le32Bytes(quint32(packed[chunk].size()));
+            bytes += packed[chunk];
         }
         return bytes;
     }
 
 private:
     quint32 chunkSize_;
+    QByteArray file_;
+    std::vector<std::pair<qsizetype, qsizetype>> chunks_; // each with its length before it
+    QByteArray inner_;
 };
 
 // ---------------------------------------------------------------------------
@@ -61,8 +98,16 @@ public:
     QString program() const override { return QStringLiteral("RetroArch"); }
     std::optional<QByteArray> wrap(const QByteArray& inner, QString*) const override
     {
-        return before_ + "MEM " + le32Bytes(quint32(inner.size())) + inner
-            + QByteArray((8 - inner.size() % 8) % 8, '\0') + after_;
+        const qsizetype padding = (8 - inner.size() % 8) % 8;
+        QByteArray bytes;
+        bytes.reserve(before_.size() + 8 + inner.size() + padding + after_.size());
+        bytes += before_;
+        bytes += "MEM ";
+        bytes += le32Bytes(quint32(inner.size()));
+        bytes += inner;
+        bytes.append(padding, '\0');
+        bytes += after_;
+        return bytes;
     }
 
 private:
@@ -87,7 +132,10 @@ std::optional<Peeled> readRzip(const QByteArray& bytes, QString* error)
     if (total > quint64(largestStateFile))
         return fail(error, QObject::tr("its RZIP data would unpack to more than %1 bytes").arg(largestStateFile));
 
+    // Room for the data at once (no more than deflate can pack into the file).
     QByteArray inner;
+    inner.reserve(qsizetype(std::min<quint64>(total, quint64(bytes.size()) * 1032)));
+    std::vector<std::pair<qsizetype, qsizetype>> chunks;
     qsizetype at = rzipHeaderSize;
     for (int chunk = 1; quint64(inner.size()) < total; ++chunk) {
         const auto length = le32(bytes, at);
@@ -96,15 +144,18 @@ std::optional<Peeled> readRzip(const QByteArray& bytes, QString* error)
         // Every chunk but the last unpacks to the chunk size; the last to the rest.
         const qsizetype expected = qsizetype(std::min<quint64>(chunkSize, total - quint64(inner.size())));
         QString why;
-        const auto inflated = zlib::inflate(bytes.mid(at + 4, *length), zlib::Wrapping::Zlib, expected, &why);
+        const auto inflated = zlib::inflate(QByteArrayView(bytes).sliced(at + 4, *length), zlib::Wrapping::Zlib,
+                                            expected, &why, expected);
         if (!inflated || inflated->used != *length || inflated->data.size() != expected)
             return fail(error, QObject::tr("its RZIP chunk %1 is damaged").arg(chunk));
         inner += inflated->data;
+        chunks.emplace_back(at, 4 + qsizetype(*length));
         at += 4 + *length;
     }
     if (at != bytes.size())
         return fail(error, QObject::tr("it holds more after its RZIP data than its header gives"));
-    return Peeled{std::make_unique<RzipLayer>(chunkSize), std::move(inner)};
+    auto layer = std::make_unique<RzipLayer>(chunkSize, bytes, std::move(chunks), inner);
+    return Peeled{std::move(layer), std::move(inner)};
 }
 
 std::optional<Peeled> readRastate(const QByteArray& bytes, QString* error)

@@ -41,9 +41,7 @@ MemorySpan bessMemory(const QByteArray& data, qsizetype at)
 
 std::optional<CoreState> readSameBoy(const QByteArray& data, QString* error)
 {
-    qsizetype end = data.size();
-    while (end > 0 && data[end - 1] == '\0')
-        --end;
+    const qsizetype end = sizeWithoutZerosAtEnd(data);
     if (end < bessFooter || data.mid(end - 4, 4) != "BESS") {
         // SameBoy's own sections start with "EMAS"; today's SameBoy ends every
         // state with BESS blocks.

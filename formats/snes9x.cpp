@@ -18,7 +18,11 @@ constexpr qsizetype workRamSize = 128 * 1024; // 7E0000-7FFFFF
 // "#!s9xsnp:" + four-digit version + "\n", then blocks without padding: a
 // three-character name, ':', the length as six decimal digits or as "--" and
 // four bytes big-endian, ':', the data. Work RAM is the "RAM" block. The
-// version is left as it is: each snes9x refuses versions above its own.
+// cartridge's RAM is the "SRA" block from its first byte on: the block is the
+// emulator's whole save buffer (512 KiB in the libretro cores and snes9x2010,
+// whatever the cartridge holds; the rest is filler), and the state does not say
+// how much of it the cartridge has. The version is left as it is: each snes9x
+// refuses versions above its own.
 std::optional<CoreState> readSnes9x(const QByteArray& data, QString* error)
 {
     if (!data.startsWith("#!s9xsnp:"))
@@ -29,6 +33,7 @@ std::optional<CoreState> readSnes9x(const QByteArray& data, QString* error)
     constexpr qsizetype blockHeaderSize = 11;
     std::optional<qsizetype> ram;
     qint64 ramSize = 0;
+    std::optional<MemorySpan> saveBuffer;
     QString romFile;
     for (qsizetype at = 14; at < data.size();) {
         if (data.size() - at < blockHeaderSize)
@@ -60,6 +65,11 @@ std::optional<CoreState> readSnes9x(const QByteArray& data, QString* error)
             ram = at + blockHeaderSize;
             ramSize = *length;
         }
+        if (name == "SRA") {
+            if (saveBuffer)
+                return fail(error, QObject::tr("it holds two snes9x cartridge RAM blocks"));
+            saveBuffer = MemorySpan{at + blockHeaderSize, qsizetype(*length)};
+        }
         at += blockHeaderSize + *length;
     }
     if (!ram)
@@ -72,6 +82,10 @@ std::optional<CoreState> readSnes9x(const QByteArray& data, QString* error)
                     {{Memory::WorkRam, MemorySpan{*ram, workRamSize}}}};
     state.version = QObject::tr("freeze version %1").arg(data.mid(9, 4).toInt());
     state.romFile = romFile;
+    if (saveBuffer && saveBuffer->size > 0) {
+        state.memories[Memory::CartridgeRam] = *saveBuffer;
+        state.cartridgeRamSizeUnknown = true;
+    }
     return state;
 }
 

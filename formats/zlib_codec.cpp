@@ -1,6 +1,9 @@
 #include "formats/zlib_codec.h"
 
 #include <QObject>
+#include <algorithm>
+#include <libdeflate.h>
+#include <memory>
 #include <zlib.h>
 
 namespace varnolith::zlib {
@@ -12,9 +15,28 @@ int windowBits(Wrapping wrapping)
     return wrapping == Wrapping::Zlib ? MAX_WBITS : -MAX_WBITS;
 }
 
+thread_local KnownStreams* knownStreams = nullptr;
+
 } // namespace
 
-QByteArray deflate(const QByteArray& input, int level, Wrapping wrapping)
+KnownStreams::KnownStreams()
+    : outer_(knownStreams)
+{
+    knownStreams = this;
+}
+
+KnownStreams::~KnownStreams()
+{
+    knownStreams = outer_;
+}
+
+void KnownStreams::tell(QByteArrayView stream, Wrapping wrapping, QByteArrayView data)
+{
+    if (knownStreams)
+        knownStreams->known_.push_back({stream, wrapping, data});
+}
+
+QByteArray deflate(QByteArrayView input, int level, Wrapping wrapping)
 {
     z_stream stream{};
     if (deflateInit2(&stream, level, Z_DEFLATED, windowBits(wrapping), 8, Z_DEFAULT_STRATEGY) != Z_OK)
@@ -30,45 +52,93 @@ QByteArray deflate(const QByteArray& input, int level, Wrapping wrapping)
     return result == Z_STREAM_END ? output : QByteArray();
 }
 
-std::optional<Inflated> inflate(const QByteArray& input, Wrapping wrapping, qsizetype limit, QString* error)
+QByteArray quickDeflate(QByteArrayView input)
 {
+    // One compressor a thread, made at its first use (it holds its tables).
+    thread_local const std::unique_ptr<libdeflate_compressor, void (*)(libdeflate_compressor*)> compressor(
+        libdeflate_alloc_compressor(1), libdeflate_free_compressor);
+    if (!compressor)
+        return {};
+    QByteArray output(qsizetype(libdeflate_zlib_compress_bound(compressor.get(), size_t(input.size()))),
+                      Qt::Uninitialized);
+    const size_t size = libdeflate_zlib_compress(compressor.get(), input.constData(), size_t(input.size()),
+                                                 output.data(), size_t(output.size()));
+    output.resize(qsizetype(size));
+    return output;
+}
+
+std::optional<Inflated> inflate(QByteArrayView input, Wrapping wrapping, qsizetype limit, QString* error,
+                                qsizetype sizeHint)
+{
+    if (knownStreams)
+        for (const KnownStreams::Known& known : knownStreams->known_)
+            if (known.wrapping == wrapping && known.data.size() <= limit && known.stream == input)
+                return Inflated{known.data.toByteArray(), input.size()};
+    // Where the size is known beforehand (RetroArch's chunks, a gzip member's
+    // trailer), libdeflate unpacks several times quicker. What it does not finish
+    // (more data than that, a damaged stream) zlib unpacks again and says.
+    if (sizeHint > 0 && sizeHint <= limit) {
+        thread_local const std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)>
+            decompressor(libdeflate_alloc_decompressor(), libdeflate_free_decompressor);
+        if (decompressor) {
+            Inflated result;
+            result.data.resize(sizeHint);
+            size_t used = 0;
+            size_t produced = 0;
+            const auto unpack = wrapping == Wrapping::Zlib ? libdeflate_zlib_decompress_ex
+                                                           : libdeflate_deflate_decompress_ex;
+            if (unpack(decompressor.get(), input.data(), size_t(input.size()), result.data.data(),
+                       size_t(result.data.size()), &used, &produced)
+                == LIBDEFLATE_SUCCESS) {
+                result.data.truncate(qsizetype(produced));
+                result.used = qsizetype(used);
+                return result;
+            }
+        }
+    }
     z_stream stream{};
     if (inflateInit2(&stream, windowBits(wrapping)) != Z_OK) {
         *error = QObject::tr("the decompressor could not start");
         return std::nullopt;
     }
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(input.constData()));
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(input.data()));
     stream.avail_in = uInt(input.size());
+    // Straight into the data, one byte beyond the limit at most: a stream that
+    // fills it unpacks to more than the limit.
     Inflated result;
+    result.data.resize(std::min(std::max<qsizetype>(sizeHint, 64 * 1024), limit) + 1);
+    qsizetype produced = 0;
     int status = Z_OK;
-    char buffer[64 * 1024];
     while (status == Z_OK) {
-        stream.next_out = reinterpret_cast<Bytef*>(buffer);
-        stream.avail_out = sizeof buffer;
-        status = ::inflate(&stream, Z_NO_FLUSH);
-        const qsizetype produced = qsizetype(sizeof buffer - stream.avail_out);
-        if (result.data.size() + produced > limit) {
-            inflateEnd(&stream);
-            *error = QObject::tr("the compressed data unpacks to more than %1 bytes").arg(limit);
-            return std::nullopt;
+        if (produced == result.data.size()) {
+            if (produced > limit)
+                break;
+            result.data.resize(std::min(result.data.size() * 2, limit + 1));
         }
-        result.data.append(buffer, produced);
-        if (status == Z_BUF_ERROR && stream.avail_in == 0)
-            break;
+        const uInt room = uInt(std::min<qsizetype>(result.data.size() - produced, 1 << 30));
+        stream.next_out = reinterpret_cast<Bytef*>(result.data.data() + produced);
+        stream.avail_out = room;
+        status = ::inflate(&stream, Z_NO_FLUSH);
+        produced += qsizetype(room - stream.avail_out);
     }
     result.used = qsizetype(stream.total_in);
     inflateEnd(&stream);
+    if (produced > limit) {
+        *error = QObject::tr("the compressed data unpacks to more than %1 bytes").arg(limit);
+        return std::nullopt;
+    }
     if (status != Z_STREAM_END) {
         *error = status == Z_BUF_ERROR || status == Z_OK ? QObject::tr("the compressed data ends too early")
                                                          : QObject::tr("the compressed data is damaged");
         return std::nullopt;
     }
+    result.data.truncate(produced);
     return result;
 }
 
-quint32 crc32(const QByteArray& data)
+quint32 crc32(QByteArrayView data)
 {
-    return quint32(::crc32(::crc32(0, nullptr, 0), reinterpret_cast<const Bytef*>(data.constData()),
+    return quint32(::crc32(::crc32(0, nullptr, 0), reinterpret_cast<const Bytef*>(data.data()),
                            uInt(data.size())));
 }
 

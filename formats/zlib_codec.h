@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <optional>
+#include <vector>
 
 namespace varnolith::zlib {
 
@@ -14,7 +16,12 @@ enum class Wrapping { Zlib, Raw };
 // The whole of `input` compressed at `level` (0 to 9) with zlib's default
 // settings otherwise, so that the same library gives the same bytes as the
 // emulators' own calls (compress2, deflateInit, gzwrite).
-QByteArray deflate(const QByteArray& input, int level, Wrapping wrapping);
+QByteArray deflate(QByteArrayView input, int level, Wrapping wrapping);
+
+// `input` as one zlib stream, made the quickest way there is (libdeflate at its
+// fastest level, several times zlib's speed): for data no emulator's own bytes
+// are to be matched for. Empty when it cannot be made.
+QByteArray quickDeflate(QByteArrayView input);
 
 // What inflating found: the data, and how many input bytes the stream used.
 struct Inflated {
@@ -24,9 +31,37 @@ struct Inflated {
 
 // Inflates one complete stream from the start of `input`, giving up with
 // `error` set when it is damaged, ends early, or would exceed `limit` bytes.
-// Bytes after the stream's end are left alone (see Inflated::used).
-std::optional<Inflated> inflate(const QByteArray& input, Wrapping wrapping, qsizetype limit, QString* error);
+// Bytes after the stream's end are left alone (see Inflated::used). `sizeHint`,
+// the size the data is expected to have, only makes it quicker.
+std::optional<Inflated> inflate(QByteArrayView input, Wrapping wrapping, qsizetype limit, QString* error,
+                                qsizetype sizeHint = 0);
 
-quint32 crc32(const QByteArray& data);
+quint32 crc32(QByteArrayView data);
+
+// While one lives, inflate() on this thread answers a stream it has been told of
+// with the data it is known to give, without unpacking it again: streams read
+// earlier and kept byte for byte in a file made anew, whose reading back need
+// only unpack what is new in it.
+class KnownStreams {
+public:
+    KnownStreams();
+    ~KnownStreams();
+    KnownStreams(const KnownStreams&) = delete;
+    KnownStreams& operator=(const KnownStreams&) = delete;
+
+    // `stream` (all of it one stream, of `wrapping`) inflated to `data` when it
+    // was read. Both must outlive this object. Nothing while none lives.
+    static void tell(QByteArrayView stream, Wrapping wrapping, QByteArrayView data);
+
+private:
+    struct Known {
+        QByteArrayView stream;
+        Wrapping wrapping;
+        QByteArrayView data;
+    };
+    friend std::optional<Inflated> inflate(QByteArrayView, Wrapping, qsizetype, QString*, qsizetype);
+    std::vector<Known> known_;
+    KnownStreams* outer_;
+};
 
 }
