@@ -98,14 +98,14 @@ foreach(state ${states})
             --info "${state}")
     endif()
 endforeach()
-run(0 "^File: [^\n]*\nFormat: snes9x state in a RetroArch file, compressed\nLayers: RZIP / RASTATE\nVersion: freeze version 14\nConsole: Super Nintendo\nWork RAM: 131072 bytes \\(128 KiB\\)\nCartridge RAM: Varnolith does not read the battery save of Super Nintendo states\n\nFile: [^\n]*\nFormat: mGBA state\nLayers: none\nVersion: state version 3\nConsole: Game Boy\nTitle: VARNOLITH-GB\nROM checksum: CRC-32 60130FB1\nWork RAM: 8192 bytes \\(8 KiB\\)\nCartridge RAM: 131072 bytes \\(128 KiB\\), a save buffer[^\n]*\n$"
+run(0 "^File: [^\n]*\nFormat: snes9x state in a RetroArch file, compressed\nLayers: RZIP / RASTATE\nVersion: freeze version 14\nConsole: Super Nintendo\nWork RAM: 131072 bytes \\(128 KiB\\)\nCartridge RAM: 524288 bytes \\(512 KiB\\), a save buffer[^\n]*\n\nFile: [^\n]*\nFormat: mGBA state\nLayers: none\nVersion: state version 3\nConsole: Game Boy\nTitle: VARNOLITH-GB\nROM checksum: CRC-32 60130FB1\nWork RAM: 8192 bytes \\(8 KiB\\)\nCartridge RAM: 131072 bytes \\(128 KiB\\), a save buffer[^\n]*\n$"
     "^$" --info "${fixtures}/snes/snes9x-retroarch.state" "${fixtures}/more/mgba-gb.state")
 run(1 "^File: [^\n]*\n$" "^varnolith: cannot read [^\n]*no-such.state: " --info "${work}/no-such.state")
 
 # The battery save out (the field "sram" of the Gambatte state, 8 KiB at 0x72D),
 # and a changed one in again; a battery save of another size is refused.
 configure_file("${fixtures}/other/gambatte-libretro-dmg.state" "${work}/game.state" COPYONLY)
-run(0 "^[^\n]*game.srm: the battery save of [^\n]*game.state, 8192 bytes \\(8 KiB\\)\n$" "^$"
+run(0 "^[^\n]*game.srm: the battery save of [^\n]*game.state, 8192 bytes \\(8 KiB\\); a cartridge's clock \\(MBC3\\) is not in it, as [^\n]*\n$" "^$"
     --export-sram "${work}/game.state" "${work}/game.srm")
 file(READ "${work}/game.state" expected OFFSET 1837 LIMIT 8192 HEX)
 file(READ "${work}/game.srm" written HEX)
@@ -134,7 +134,57 @@ run(1 "^$" "^varnolith: [^\n]*gpgx-md.state: no battery save written: Genesis Pl
     --export-sram "${fixtures}/more/gpgx-md.state" "${work}/none.srm")
 run(1 "^$" "^varnolith: [^\n]*mgba-gb.state: no battery save written: this mGBA state keeps the cartridge RAM in a save buffer[^\n]*\n$"
     --export-sram "${fixtures}/more/mgba-gb.state" "${work}/none.srm")
-run(0 "8192 bytes \\(8 KiB\\)\n$" "^$" --export-sram "${fixtures}/more/mgba-gb.state" "${work}/mgba.srm" --sram-size 8192)
+run(0 "8192 bytes \\(8 KiB\\); a cartridge's clock[^\n]*\n$" "^$" --export-sram "${fixtures}/more/mgba-gb.state" "${work}/mgba.srm" --sram-size 8192)
+# A battery save with a clock after its RAM, as standalone emulators write for MBC3
+# cartridges (48 bytes, or 44 in older ones): the RAM goes in, the clock is left out.
+configure_file("${fixtures}/other/gambatte-libretro-dmg.state" "${work}/clock.state" COPYONLY)
+file(READ "${work}/clock.state" before OFFSET 10029 LIMIT 48 HEX) # what follows the field "sram"
+foreach(clock 48 44)
+    string(REPEAT "${clock}" 4096 ram) # bytes 34 38 or 34 34
+    string(REPEAT "C" ${clock} clock_bytes)
+    file(WRITE "${work}/clock.srm" "${ram}${clock_bytes}")
+    run(0 "^[^\n]*clock.state: cartridge RAM: 8192 bytes \\(8 KiB\\) replaced by the battery save\n[^\n]*clock.state: the battery save's last ${clock} bytes, a cartridge's clock after its RAM, were left out: the state keeps its own clock\n[^\n]*clock.state: saved \\(backup: [^\n]+\\)\n$"
+        "^$" --import-sram "${work}/clock.state" "${work}/clock.srm")
+    file(READ "${work}/clock.state" imported OFFSET 1837 LIMIT 8192 HEX)
+    file(READ "${work}/clock.state" after OFFSET 10029 LIMIT 48 HEX)
+    string(HEX "${ram}" expected)
+    if(NOT imported STREQUAL expected OR NOT after STREQUAL before)
+        message(SEND_ERROR "--import-sram of a battery save with a clock (${clock} bytes) did not put its RAM alone in place")
+    endif()
+endforeach()
+file(WRITE "${work}/clock.srm" "${zs}ZZZZ")
+run(1 "^$" "^varnolith: the battery save is 8196 bytes and the cartridge RAM of this Gambatte state 8192 bytes \\(8 KiB\\): they must be the same size\\. Nothing was saved; the file is unchanged\\.\n$"
+    --import-sram "${work}/game.state" "${work}/clock.srm")
+
+# The Super Nintendo: bsnes keeps the cartridge's RAM as it is; snes9x its save
+# buffer (the block "SRA", 512 KiB at 199586), of which the player gives the size.
+run(0 "^[^\n]*bsnes.srm: the battery save of [^\n]*, 8192 bytes \\(8 KiB\\)\n$" "^$"
+    --export-sram "${fixtures}/snes/sram8k-bsnes115-retroarch.state" "${work}/bsnes.srm")
+run(1 "^$" "^varnolith: [^\n]*snes9x-libretro.bin: no battery save written: this snes9x state keeps the cartridge RAM in a save buffer of 524288 bytes \\(512 KiB\\)[^\n]*\n$"
+    --export-sram "${fixtures}/snes/snes9x-libretro.bin" "${work}/snes9x.srm")
+run(1 "^$" "512 bytes is no size of a Super Nintendo cartridge's RAM that this state's save buffer of 524288 bytes \\(512 KiB\\) holds \\(2048, 4096, 8192, 16384, 32768, 65536, 131072, 262144 or 524288 bytes\\)"
+    --export-sram "${fixtures}/snes/snes9x-libretro.bin" "${work}/snes9x.srm" --sram-size 512)
+run(0 "^[^\n]*snes9x.srm: the battery save of [^\n]*, 8192 bytes \\(8 KiB\\)\n$" "^$"
+    --export-sram "${fixtures}/snes/snes9x-libretro.bin" "${work}/snes9x.srm" --sram-size 8192)
+file(READ "${fixtures}/snes/snes9x-libretro.bin" expected OFFSET 199586 LIMIT 8192 HEX)
+file(READ "${work}/snes9x.srm" written HEX)
+if(NOT written STREQUAL expected)
+    message(SEND_ERROR "--export-sram of a snes9x state wrote other bytes than the start of its block SRA")
+endif()
+configure_file("${fixtures}/snes/snes9x-libretro.bin" "${work}/snes9x.state" COPYONLY)
+run(0 "^[^\n]*snes9x.state: cartridge RAM: the first 8192 bytes \\(8 KiB\\) of the save buffer of 524288 bytes \\(512 KiB\\) replaced by the battery save\n"
+    "^$" --import-sram "${work}/snes9x.state" "${work}/changed.srm")
+file(READ "${work}/snes9x.state" imported OFFSET 199586 LIMIT 8192 HEX)
+if(NOT imported STREQUAL changed)
+    message(SEND_ERROR "--import-sram did not put the battery save at the start of the snes9x state's block SRA")
+endif()
+
+# The Game Boy Advance: mGBA's save data is the save memory; VBA-M keeps two
+# buffers and does not say which one the game uses.
+run(0 "^[^\n]*mgba-gba.srm: the battery save of [^\n]*, 131072 bytes \\(128 KiB\\)\n$" "^$"
+    --export-sram "${fixtures}/other/mgba-libretro-gba.state" "${work}/mgba-gba.srm")
+run(1 "^$" "^varnolith: [^\n]*vbam-gba.state: no battery save written: VBA-M states of the Game Boy Advance keep both an EEPROM buffer and a flash and SRAM buffer, and do not say which one the cartridge uses\n$"
+    --export-sram "${fixtures}/more/vbam-gba.state" "${work}/none.srm")
 run(1 "^$" "is the state itself" --export-sram "${work}/game.state" "${work}/game.state")
 
 # The memory of Gambatte 2016's state into the 2026 core's: the files do not name

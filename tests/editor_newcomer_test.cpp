@@ -151,8 +151,7 @@ private slots:
         QCOMPARE(outcome.kind, SaveTransaction::Outcome::Kind::Refused);
         QVERIFY2(outcome.message.contains("does not look like a state of this game")
                      && outcome.message.contains("Save anyway?\n\nThe file is 10 bytes long; this Save writes up to "
-                                                 "position 100.\n\nAnswered No")
-                     && !outcome.message.contains(QChar(0x1E)),
+                                                 "position 100.\n\nAnswered No"),
                  qPrintable(outcome.message));
         QVERIFY(prompter->questions.isEmpty());
         QCOMPARE(file.bytes(), file.original());

@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QUrl>
+#include <functional>
 #include <memory>
 
 using namespace varnolith;
@@ -92,6 +93,33 @@ class NewcomerTest : public QObject {
 
     std::unique_ptr<ScriptedPrompter> prompter;
     std::unique_ptr<MainWindow> main;
+
+    // In the dialog `ask` brings up over the main window, F1 and then Ctrl+Q:
+    // whether the dialog named `name` came, and the help showed beside it.
+    struct KeysInDialog {
+        bool asked = false;
+        bool helped = false;
+    };
+    KeysInDialog pressHelpAndQuit(const QString& name, const std::function<void()>& ask)
+    {
+        KeysInDialog seen;
+        QTimer::singleShot(0, this, [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            seen.asked = dialog->objectName() == name;
+            if (QTest::qWaitForWindowActive(dialog))
+                QTest::keyClick(dialog->windowHandle(), Qt::Key_F1);
+            ChildWindow* help = main->navigator().window("helpContents");
+            seen.helped = help && help->isVisible() && dialog->isVisible();
+            dialog->activateWindow();
+            if (QTest::qWaitForWindowActive(dialog))
+                QTest::keyClick(dialog->windowHandle(), Qt::Key_Q, Qt::ControlModifier);
+            dialog->reject(); // whatever happened, the test goes on
+        });
+        ask();
+        return seen;
+    }
 
 private slots:
     void init()
@@ -290,25 +318,25 @@ private slots:
     void helpAndQuitFromTheChooser()
     {
         TempStateFile file(4096, "game.zs1");
-        bool asked = false;
-        bool helped = false;
-        QTimer::singleShot(0, this, [&] {
-            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            asked = dialog->objectName() == "gameChooser";
-            if (QTest::qWaitForWindowActive(dialog))
-                QTest::keyClick(dialog->windowHandle(), Qt::Key_F1);
-            ChildWindow* help = main->navigator().window("helpContents");
-            helped = help && help->isVisible() && dialog->isVisible();
-            dialog->activateWindow();
-            if (QTest::qWaitForWindowActive(dialog))
-                QTest::keyClick(dialog->windowHandle(), Qt::Key_Q, Qt::ControlModifier);
-            dialog->reject(); // whatever happened, the test goes on
-        });
-        main->openStateFile(file.path());
-        QVERIFY(asked);
-        QVERIFY(helped);
+        const KeysInDialog seen = pressHelpAndQuit("gameChooser", [&] { main->openStateFile(file.path()); });
+        QVERIFY(seen.asked);
+        QVERIFY(seen.helped);
+        QTRY_COMPARE(otherWindows(), qsizetype(0));
+        QVERIFY(!main->isVisible());
+    }
+
+    // The list of "Restore a Backup...": the same, and nothing is restored.
+    void helpAndQuitFromTheRestoreList()
+    {
+        QTemporaryDir dir;
+        const QString state = dir.filePath("game.state");
+        writeFile(state, "the state now");
+        writeFile(state + ".2026-12-14T21-05-09Z.bak", "a backup");
+        prompter->files.push_back(state);
+        const KeysInDialog seen = pressHelpAndQuit("restoreBackupDialog", [&] { invoke(main.get(), "restoreBackup"); });
+        QVERIFY(seen.asked);
+        QVERIFY(seen.helped);
+        QCOMPARE(contentsOf(state), QByteArray("the state now"));
         QTRY_COMPARE(otherWindows(), qsizetype(0));
         QVERIFY(!main->isVisible());
     }

@@ -108,8 +108,10 @@ private slots:
         row("gambatte-libretro-cgb.state", gb, "Gambatte state", "Gambatte state",
             "work RAM 0x8000, cartridge RAM 0x2000",
             {work(0, 0x6802, "42 42"), work(0x1000, 0x7802, "b1 b1"), work(0x2000, 0x8802, "b2 00")});
-        row("mgba-libretro-gba.state", gba, "mGBA state", "mGBA state", "work RAM 0x40000",
-            {work(0, 0x21000, "42 42"), work(0x100, 0x21100, "a5 a4 a7 a6")});
+        // The save data of a game whose kind of save memory mGBA has not seen yet: its
+        // buffer of 128 KiB, erased (extra data tag 2, listed at 0x61000).
+        row("mgba-libretro-gba.state", gba, "mGBA state", "mGBA state", "work RAM 0x40000, cartridge RAM 0x20000",
+            {work(0, 0x21000, "42 42"), work(0x100, 0x21100, "a5 a4 a7 a6"), cartridge(0, 0x61030, "ff ff ff ff")});
         row("mGBA slot picture", gba, "PNG / mGBA state", "mGBA state, compressed", "work RAM 0x40000",
             {work(0, 0x21000, "42 42"), work(0x100, 0x21100, "a5 a4 a7 a6")});
         row("mednafen-nes.mca", nes, "gzip / Mednafen state", "Mednafen state, compressed", "work RAM 0x800",
@@ -183,6 +185,7 @@ private slots:
         row("gambatte-libretro-dmg.state", cartridge, 0x10, "A010", 0x72d + 0x10);
         row("mgba-libretro-gba.state", work, 0x224, "02000224", 0x21000 + 0x224);
         row("mGBA slot picture", work, 0x224, "02000224", 0x21000 + 0x224);
+        row("mgba-libretro-gba.state", cartridge, 0x10, "byte 00010 of the cartridge RAM", 0x61030 + 0x10);
         row("mednafen-nes.mca", work, 0x5D, "005D", 0x182 + 0x5D);
         row("mednafen-gbc.mca", work, 0x1384, "D384", 0x6ae7 + 0x1384);
         row("mednafen-gb.mca", cartridge, 0x10, "A010", 0xad5 + 0x10);

@@ -88,8 +88,17 @@ private slots:
     void iconAtEverySize()
     {
         const QList<QSize> sizes = applicationIcon().availableSizes();
-        for (int n : {16, 24, 32, 48, 64, 128, 256})
+        for (int n : {16, 24, 32, 48, 64, 128, 256}) {
             QVERIFY2(sizes.contains(QSize(n, n)), qPrintable(QString::number(n)));
+            // Drawn from its own file, pixel for pixel, also where one point is
+            // two pixels.
+            const auto format = QImage::Format_ARGB32_Premultiplied;
+            const QImage drawn = QImage(QStringLiteral(":/icon-%1.png").arg(n)).convertToFormat(format);
+            QVERIFY(samePixels(applicationIcon().pixmap(QSize(n, n), 1.0).toImage().convertToFormat(format), drawn));
+            if (n > 16)
+                QVERIFY(samePixels(applicationIcon().pixmap(QSize(n / 2, n / 2), 2.0).toImage().convertToFormat(format),
+                                   drawn));
+        }
     }
 };
 

@@ -6,7 +6,6 @@
 #include "app/cheat_export.h"
 #include "app/restore_backup.h"
 #include "core/backups.h"
-#include "core/editor_builder.h"
 #include "core/save_transaction.h"
 #include "core/state_file.h"
 #include "support/harness.h"
@@ -29,35 +28,14 @@ using namespace varnolith::testing;
 
 namespace {
 
-// A field at 3 and an option at 5, buttons, a message confirmation.
-EditorWindow* makeSmall(EditorDocument& document)
-{
-    EditorBuilder e(document, "Small", "Small");
-    e.dialog("CommonDialog1", "");
-    e.positionsOf(ClassicFormat::Zsnes);
-    e.confirmWith(Confirmation::message("File Saved!"));
-    Frame f = e.frame("Frame1", "Options");
-    f.field("Text1", 3);
-    f.cheat("Check1", "Five", {{5, 55}});
-    f.loadButton("Command1", "Load");
-    f.saveButton("Command2", "Save");
-    return e.build();
-}
-
 const QDateTime firstRun(QDate(2026, 12, 14), QTime(21, 5, 9), Qt::UTC);
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
-}
 
 QString folderOf(const QString& path)
 {
     return QFileInfo(path).path();
 }
 
+// Every entry of a folder (links and folders too), sorted.
 QStringList entries(const QString& folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
@@ -192,17 +170,9 @@ class SaveTransactionTest : public EditorTestCase {
     Q_OBJECT
 
 public:
-    SaveTransactionTest() : EditorTestCase(makeSmall) {}
+    SaveTransactionTest() : EditorTestCase(makeSmallEditor) {}
 
 private:
-    // Loads the file, ticks the option and saves.
-    void saveWith(const QString& path)
-    {
-        loadFile(window.get(), *prompter, path, "Command1");
-        tick(window.get(), "Check1");
-        invoke(window.get(), "Command2");
-    }
-
     // Restores the backup `choose` picks from the list (it may change the folder
     // meanwhile, as another program could while the player chooses).
     void restore(const QString& path, std::function<std::size_t(const std::vector<Backup>&)> choose)
@@ -283,7 +253,7 @@ private slots:
     {
         TempStateFile file(64, "g.zst");
         setSaveStageHook([](SaveStage s) { return s == SaveStage::NewFileSynced ? EIO : 0; });
-        saveWith(file.path());
+        saveSmallEditor(window.get(), *prompter, file.path());
         QCOMPARE(file.bytes(), file.original());
         QVERIFY2(warnings().contains("Input/output error") && warnings().contains("Nothing was saved"),
                  qPrintable(warnings()));
@@ -309,7 +279,7 @@ private slots:
         QFETCH(QString, why);
         TempStateFile file(64, "g.zst");
         setSaveStageHook([=](SaveStage s) { return int(s) == stage ? error : 0; });
-        saveWith(file.path()); // No, the default answer
+        saveSmallEditor(window.get(), *prompter, file.path()); // No, the default answer
         QCOMPARE(file.bytes(), file.original());
         if (why.isEmpty()) {
             QVERIFY(prompter->questions.isEmpty());
@@ -473,7 +443,7 @@ private slots:
             writeFile(file.path() + ".2026-12-13T10-00-00.bak", file.originalWith({{1, 1}}));
             restore(file.path(), [](const std::vector<Backup>&) { return 0; });
         } else {
-            saveWith(file.path());
+            saveSmallEditor(window.get(), *prompter, file.path());
         }
         QVERIFY(written);
         QCOMPARE(prompter->questions.size(), 1);
@@ -504,7 +474,7 @@ private slots:
                 QCOMPARE(::chown(QFile::encodeName(path).constData(), otherUser, otherUser), 0);
             planted << path;
         }
-        saveWith(file.path());
+        saveSmallEditor(window.get(), *prompter, file.path());
         QCOMPARE(file.bytes(), file.originalWith({{5, 55}}));
         QVERIFY(backupContents(file.path()).contains(file.original()));
 
@@ -550,7 +520,7 @@ private slots:
         QCOMPARE(file.bytes(), oldest);
 
         setBackupClock([] { return firstRun.addSecs(5); });
-        saveWith(file.path());
+        saveSmallEditor(window.get(), *prompter, file.path());
         QCOMPARE(file.bytes(), file.originalWith({{1, quint8(oldest[0])}, {5, 55}}));
         QVERIFY(backupContents(file.path()).contains(oldest));
     }
@@ -597,7 +567,7 @@ private slots:
                                          {0x10, 6, 0xFFFFFFFF}, {0x20, 0, 0xFFFFFFFF}});
         if (::lsetxattr(path.constData(), "system.posix_acl_access", acl.constData(), size_t(acl.size()), 0) != 0)
             QSKIP("the file system of the temporary folder keeps no access lists");
-        saveWith(file.path());
+        saveSmallEditor(window.get(), *prompter, file.path());
         QCOMPARE(file.bytes(), file.originalWith({{5, 55}}));
         QCOMPARE(attribute(file.path(), "user.varnolith-test"), QByteArray("kept"));
         QCOMPARE(attribute(file.path(), "system.posix_acl_access"), acl);
@@ -646,7 +616,7 @@ private slots:
             if (::setgroups(0, nullptr) != 0 || ::setgid(secondUser) != 0 || ::setuid(secondUser) != 0)
                 return 2;
             prompter->answers = {true};
-            saveWith(file.path());
+            saveSmallEditor(window.get(), *prompter, file.path());
             if (prompter->questions.size() != 1 || !prompter->questions[0].contains(why))
                 return 3;
             return 0;
@@ -674,7 +644,7 @@ private slots:
         const QString ours = QDir(folder).filePath(".*.varnolith-0123abcd");
         writeFile(ours, "left by a crash");
         setAge(ours, -3600);
-        saveWith(file.path());
+        saveSmallEditor(window.get(), *prompter, file.path());
         QCOMPARE(file.bytes(), file.originalWith({{5, 55}}));
         for (const QString& name : others)
             QVERIFY2(QFileInfo::exists(QDir(folder).filePath(name)), qPrintable(name));
@@ -709,7 +679,7 @@ private slots:
     {
         TempStateFile file(64, QString(240, 'n') + ".zst");
         prompter->answers = {true, true};
-        saveWith(file.path());
+        saveSmallEditor(window.get(), *prompter, file.path());
         QCOMPARE(prompter->questions.size(), 2);
         QVERIFY2(prompter->questions[0].contains("too long") && prompter->questions[0].contains("backup"),
                  qPrintable(prompter->questions[0]));
@@ -744,7 +714,7 @@ private slots:
         QCOMPARE(summer.toString("HH:mm"), QString("02:30"));
         QCOMPARE(winter.toString("HH:mm"), QString("02:10"));
         setBackupClock([&] { return summer; });
-        saveWith(file.path());
+        saveSmallEditor(window.get(), *prompter, file.path());
         forgetBackupsOfThisRun();
         setBackupClock([&] { return winter; });
         type(window.get(), "Text1", "1");

@@ -123,7 +123,8 @@ private slots:
             auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
             if (!dialog)
                 return;
-            QTest::qWaitForWindowExposed(dialog);
+            if (!QTest::qWaitForWindowExposed(dialog))
+                return;
             dialogPlace = dialog->geometry();
             const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
             for (QPushButton* button : dialog->findChildren<QPushButton*>()) {

@@ -27,6 +27,8 @@ const QByteArray rastateEnd = rastateBlock("END ", {});
 
 } // namespace
 
+Q_DECLARE_METATYPE(varnolith::MemorySpan)
+
 class SnesFormatsTest : public QObject {
     Q_OBJECT
 private slots:
@@ -37,43 +39,53 @@ private slots:
         QTest::addColumn<QString>("description");
         QTest::addColumn<qsizetype>("workRam"); // where it starts in the emulator's data
         QTest::addColumn<bool>("patched");
+        QTest::addColumn<MemorySpan>("cartridgeRam"); // size 0: none
 
+        // snes9x's cartridge RAM is its "SRA" block, right after the work RAM's
+        // block: its whole save buffer of 512 KiB. bsnes keeps the cartridge's 8 KiB
+        // right after its header (600 bytes in bsnes-mercury, 558 in bsnes 115).
+        const MemorySpan sra{68503 + workRamSize + 11, 0x80000};
+        const MemorySpan none{0, 0};
         struct Case {
             const char* file;
             const char* structure;
             const char* description;
             qsizetype workRam;
+            MemorySpan cartridgeRam;
             bool patched = false;
         };
         const char* const retroArchSnes9x = "snes9x state in a RetroArch file, compressed";
         const char* const retroArchMercury = "bsnes-mercury state in a RetroArch file, compressed";
         const char* const retroArchBsnes = "bsnes state in a RetroArch file, compressed";
         const Case cases[] = {
-            {"retroarch-1.14-snes9x.state", "RZIP / RASTATE / snes9x state", retroArchSnes9x, 68503},
+            {"retroarch-1.14-snes9x.state", "RZIP / RASTATE / snes9x state", retroArchSnes9x, 68503, sra},
             {"retroarch-1.14-bsnes-mercury-balanced.state", "RZIP / RASTATE / bsnes-mercury state", retroArchMercury,
-             10915},
-            {"snes9x-libretro.bin", "snes9x state", "snes9x state", 68503},
-            {"snes9x-standalone-style.000", "gzip / snes9x state", "snes9x state, compressed", 68503},
-            {"snes9x-standalone-style.patched.000", "gzip / snes9x state", "snes9x state, compressed", 68503, true},
-            {"snes9x-retroarch.state", "RZIP / RASTATE / snes9x state", retroArchSnes9x, 68503},
-            {"snes9x-retroarch.patched.state", "RZIP / RASTATE / snes9x state", retroArchSnes9x, 68503, true},
-            {"synthetic-snes9x-v12-sho.000", "gzip / snes9x state", "snes9x state, compressed", 68503},
-            {"bsnes-mercury-balanced.bin", "bsnes-mercury state", "bsnes-mercury state", 10915},
-            {"bsnes-mercury-balanced.uncompressed.state", "RASTATE / bsnes-mercury state",
-             "bsnes-mercury state in a RetroArch file", 10915},
-            {"bsnes-mercury-balanced.state", "RZIP / RASTATE / bsnes-mercury state", retroArchMercury, 10915},
-            {"bsnes-mercury-balanced.patched.state", "RZIP / RASTATE / bsnes-mercury state", retroArchMercury, 10915,
+             10915, none},
+            {"snes9x-libretro.bin", "snes9x state", "snes9x state", 68503, sra},
+            {"snes9x-standalone-style.000", "gzip / snes9x state", "snes9x state, compressed", 68503, sra},
+            {"snes9x-standalone-style.patched.000", "gzip / snes9x state", "snes9x state, compressed", 68503, sra,
              true},
-            {"bsnes-mercury-accuracy.state", "RZIP / RASTATE / bsnes-mercury state", retroArchMercury, 10915},
-            {"bsnes-mercury-performance.state", "RZIP / RASTATE / bsnes-mercury state", retroArchMercury, 10915},
-            {"sram8k-bsnes-mercury-balanced.state", "RZIP / RASTATE / bsnes-mercury state", retroArchMercury, 19107},
-            {"bsnes115-libretro.bin", "bsnes state", "bsnes state", 644},
-            {"bsnes115-retroarch.state", "RZIP / RASTATE / bsnes state", retroArchBsnes, 644},
-            {"sram8k-bsnes115-retroarch.state", "RZIP / RASTATE / bsnes state", retroArchBsnes, 8836},
-            {"bsnes115-synthetic.bst", "bsnes .bst / bsnes state", "bsnes state, compressed", 644},
+            {"snes9x-retroarch.state", "RZIP / RASTATE / snes9x state", retroArchSnes9x, 68503, sra},
+            {"snes9x-retroarch.patched.state", "RZIP / RASTATE / snes9x state", retroArchSnes9x, 68503, sra, true},
+            {"synthetic-snes9x-v12-sho.000", "gzip / snes9x state", "snes9x state, compressed", 68503, sra},
+            {"bsnes-mercury-balanced.bin", "bsnes-mercury state", "bsnes-mercury state", 10915, none},
+            {"bsnes-mercury-balanced.uncompressed.state", "RASTATE / bsnes-mercury state",
+             "bsnes-mercury state in a RetroArch file", 10915, none},
+            {"bsnes-mercury-balanced.state", "RZIP / RASTATE / bsnes-mercury state", retroArchMercury, 10915, none},
+            {"bsnes-mercury-balanced.patched.state", "RZIP / RASTATE / bsnes-mercury state", retroArchMercury, 10915,
+             none, true},
+            {"bsnes-mercury-accuracy.state", "RZIP / RASTATE / bsnes-mercury state", retroArchMercury, 10915, none},
+            {"bsnes-mercury-performance.state", "RZIP / RASTATE / bsnes-mercury state", retroArchMercury, 10915, none},
+            {"sram8k-bsnes-mercury-balanced.state", "RZIP / RASTATE / bsnes-mercury state", retroArchMercury, 19107,
+             {600, 0x2000}},
+            {"bsnes115-libretro.bin", "bsnes state", "bsnes state", 644, none},
+            {"bsnes115-retroarch.state", "RZIP / RASTATE / bsnes state", retroArchBsnes, 644, none},
+            {"sram8k-bsnes115-retroarch.state", "RZIP / RASTATE / bsnes state", retroArchBsnes, 8836, {558, 0x2000}},
+            {"bsnes115-synthetic.bst", "bsnes .bst / bsnes state", "bsnes state, compressed", 644, none},
         };
         for (const Case& c : cases)
-            QTest::newRow(c.file) << fixture(c.file) << c.structure << c.description << c.workRam << c.patched;
+            QTest::newRow(c.file) << fixture(c.file) << c.structure << c.description << c.workRam << c.patched
+                                  << c.cartridgeRam;
     }
     void readsEveryFixture()
     {
@@ -82,6 +94,7 @@ private slots:
         QFETCH(QString, description);
         QFETCH(qsizetype, workRam);
         QFETCH(bool, patched);
+        QFETCH(MemorySpan, cartridgeRam);
 
         const Recognition recognised = recognise(file);
         QVERIFY2(recognised.kind == Recognition::Kind::Today, qPrintable(recognised.reason));
@@ -89,7 +102,12 @@ private slots:
         QCOMPARE(state.structure(), structure);
         QCOMPARE(state.description(), description);
         QCOMPARE(state.core.console, Console::SuperNintendo);
-        QCOMPARE(state.core.memories.size(), size_t(1));
+        QCOMPARE(state.core.memories.size(), size_t(cartridgeRam.size > 0 ? 2 : 1));
+        if (cartridgeRam.size > 0) {
+            QCOMPARE(state.core.memories.at(Memory::CartridgeRam), cartridgeRam);
+            // Only snes9x's buffer is larger than the cartridge's RAM.
+            QCOMPARE(state.core.cartridgeRamSizeUnknown, state.core.format == QLatin1String("snes9x state"));
+        }
         const MemorySpan span = state.core.memories.at(Memory::WorkRam);
         QCOMPARE(span.offset, workRam);
         QCOMPARE(span.size, workRamSize);
@@ -236,6 +254,8 @@ private slots:
             "131071 bytes");
         row("snes9x without work RAM", withBytes(snes9x, ramBlock, "RAX"), "no snes9x work RAM");
         row("snes9x with two work RAMs", snes9x + snes9x.mid(ramBlock, 11 + workRamSize), "two snes9x work RAM");
+        const qsizetype sraBlock = snes9x.indexOf("SRA:524288:");
+        row("snes9x with two cartridge RAMs", snes9x + snes9x.mid(sraBlock, 11 + 0x80000), "two snes9x cartridge RAM");
         row("gzip with a wrong CRC", withLe32(gzip, gzip.size() - 8, ~le32At(gzip, gzip.size() - 8)), "checksum");
         row("bsnes-mercury 1000 bytes longer", mercury + QByteArray(1000, '\0'), "cannot be placed for sure");
         // 8 KiB would be a cartridge RAM size, but what follows it does not fit.

@@ -5,7 +5,6 @@
 
 #include "app/restore_backup.h"
 #include "core/backups.h"
-#include "core/editor_builder.h"
 #include "core/state_file.h"
 #include "support/harness.h"
 
@@ -25,34 +24,7 @@ using namespace varnolith::testing;
 
 namespace {
 
-// A field at 3 and an option at 5, buttons, a message confirmation.
-EditorWindow* makeSmall(EditorDocument& document)
-{
-    EditorBuilder e(document, "Small", "Small");
-    e.dialog("CommonDialog1", "");
-    e.positionsOf(ClassicFormat::Zsnes);
-    e.confirmWith(Confirmation::message("File Saved!"));
-    Frame f = e.frame("Frame1", "Options");
-    f.field("Text1", 3);
-    f.cheat("Check1", "Five", {{5, 55}});
-    f.loadButton("Command1", "Load");
-    f.saveButton("Command2", "Save");
-    return e.build();
-}
-
 const QDateTime firstRun(QDate(2026, 12, 14), QTime(21, 5, 9));
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
-}
-
-QStringList entries(const QString& folder)
-{
-    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-}
 
 unsigned modeOf(const QString& path)
 {
@@ -67,16 +39,7 @@ class StateFileTest : public EditorTestCase {
     Q_OBJECT
 
 public:
-    StateFileTest() : EditorTestCase(makeSmall) {}
-
-private:
-    // Loads the file, ticks the option and saves.
-    void saveWith(const QString& path)
-    {
-        loadFile(window.get(), *prompter, path, "Command1");
-        tick(window.get(), "Check1");
-        invoke(window.get(), "Command2");
-    }
+    StateFileTest() : EditorTestCase(makeSmallEditor) {}
 
 private slots:
     void init()
@@ -114,7 +77,7 @@ private slots:
         QVERIFY(QFile::link(victim, file.path() + ".2026-12-14T21-05-09Z.bak"));
         QVERIFY(QFile::link(victim, file.path() + ".bak"));
 
-        saveWith(file.path());
+        saveSmallEditor(window.get(), *prompter, file.path());
         QCOMPARE(prompter->takeMessages(), QStringList{"File Saved!"});
         QCOMPARE(file.bytes(), file.originalWith({{5, 55}}));
         if (dangling)
@@ -136,8 +99,8 @@ private slots:
     void backupsOfEveryRunAreKept()
     {
         TempStateFile file(64, "g.zst");
-        saveWith(file.path());
-        saveWith(file.path()); // the same run: no second backup
+        saveSmallEditor(window.get(), *prompter, file.path());
+        saveSmallEditor(window.get(), *prompter, file.path()); // the same run: no second backup
         QCOMPARE(backupsOf(file.path()).size(), size_t(1));
 
         // A new run, whose Save changes nothing: no backup, the file not rewritten.
@@ -145,7 +108,7 @@ private slots:
         setBackupClock([] { return firstRun.addSecs(60); });
         const QFileInfo before(file.path());
         QTest::qWait(20);
-        saveWith(file.path());
+        saveSmallEditor(window.get(), *prompter, file.path());
         QCOMPARE(backupsOf(file.path()).size(), size_t(1));
         QCOMPARE(QFileInfo(file.path()).lastModified(), before.lastModified());
         QCOMPARE(QFileInfo(file.path()).fileTime(QFileDevice::FileBirthTime),
@@ -172,7 +135,7 @@ private slots:
     void theFileLineNamesTheBackup()
     {
         TempStateFile file(64, "g.zst");
-        saveWith(file.path());
+        saveSmallEditor(window.get(), *prompter, file.path());
         const auto* line = control<QLabel>(window.get(), "fileLine");
         QVERIFY(line);
         const QRegularExpression saved("^g\\.zst \u2014 not recognised: read as a ZSNES state \u2014 saved \\d\\d:\\d\\d, backup "
@@ -191,7 +154,7 @@ private slots:
         TempStateFile file(64, "g.zst");
         QCOMPARE(::chmod(QFile::encodeName(file.path()).constData(), 0600), 0);
         const mode_t mask = ::umask(022);
-        saveWith(file.path());
+        saveSmallEditor(window.get(), *prompter, file.path());
         ::umask(mask);
         QCOMPARE(modeOf(file.path()), 0600u);
         QCOMPARE(modeOf(backupsOf(file.path()).front().path), 0600u);
@@ -207,7 +170,7 @@ private slots:
         QTemporaryDir other;
         const QString link = other.filePath("g.zst");
         QVERIFY(QFile::link(file.path(), link));
-        saveWith(link);
+        saveSmallEditor(window.get(), *prompter, link);
         QVERIFY(QFileInfo(link).isSymLink());
         QCOMPARE(file.bytes(), file.originalWith({{5, 55}}));
 
@@ -261,14 +224,14 @@ private slots:
 
         // A new file the kill left behind goes with a later Save, once it is old.
         const QString folder = QFileInfo(file.path()).path();
-        for (const QString& name : entries(folder)) {
+        for (const QString& name : filesIn(folder)) {
             QFile left(QDir(folder).filePath(name));
             if (name != "g.zst" && left.open(QIODevice::ReadWrite))
                 QVERIFY(left.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
         }
         const QByteArray now = file.bytes();
         QCOMPARE(replaceStateFile(file.path(), now, file.originalWith({{1, 1}})).outcome, WriteOutcome::Written);
-        QCOMPARE(entries(folder), QStringList{"g.zst"});
+        QCOMPARE(filesIn(folder), QStringList{"g.zst"});
     }
 
     // Another program writes the file between Load and Save (an emulator saving
@@ -328,11 +291,11 @@ private slots:
     {
         TempStateFile file(64, "g.zst");
         setSaveStageHook([](SaveStage s) { return s == SaveStage::BackupWritten ? ENOSPC : 0; });
-        saveWith(file.path());
+        saveSmallEditor(window.get(), *prompter, file.path());
         QCOMPARE(prompter->questions.size(), 1);
         QVERIFY2(prompter->questions[0].contains("No space left on device"), qPrintable(prompter->questions[0]));
         QCOMPARE(file.bytes(), file.original());
-        QCOMPARE(entries(QFileInfo(file.path()).path()), QStringList{"g.zst"}); // no half backup left
+        QCOMPARE(filesIn(QFileInfo(file.path()).path()), QStringList{"g.zst"}); // no half backup left
 
         // The disk fills while the new file is written: the Save offers to change
         // the file where it is, which needs no room when its length stays.
@@ -342,7 +305,7 @@ private slots:
         QCOMPARE(prompter->questions.size(), 2);
         QVERIFY2(prompter->questions[1].contains("No space left on device"), qPrintable(prompter->questions[1]));
         QCOMPARE(file.bytes(), file.originalWith({{5, 55}}));
-        QCOMPARE(entries(QFileInfo(file.path()).path()),
+        QCOMPARE(filesIn(QFileInfo(file.path()).path()),
                  (QStringList{"g.zst", "g.zst.2026-12-14T21-05-09Z.bak"})); // no stray new file
     }
 
@@ -350,7 +313,7 @@ private slots:
     void aBackupIsRestored()
     {
         TempStateFile file(64, "g.zst");
-        saveWith(file.path());
+        saveSmallEditor(window.get(), *prompter, file.path());
         const QByteArray saved = file.originalWith({{5, 55}});
         QCOMPARE(file.bytes(), saved);
         setBackupClock([] { return firstRun.addSecs(1); });
@@ -396,7 +359,7 @@ private slots:
         invoke(window.get(), "Command2");
         QVERIFY(refused(*prompter));
         QVERIFY(timer.elapsed() < 5000);
-        QCOMPARE(entries(dir.path()), QStringList{"huge.zst"});
+        QCOMPARE(filesIn(dir.path()), QStringList{"huge.zst"});
     }
 };
 

@@ -143,7 +143,18 @@ private slots:
             << QStringList{"factFormat=snes9x state in a RetroArch file, compressed", "factLayers=RZIP / RASTATE",
                            "factVersion=freeze version 14", "factConsole=Super Nintendo",
                            "factWorkRAM=131072 bytes (128 KiB)",
-                           "factCartridgeRAM=Varnolith does not read the battery save of Super Nintendo states"}
+                           "factCartridgeRAM=524288 bytes (512 KiB), a save buffer: the cartridge's RAM is its first "
+                           "part, whose size the state does not say"}
+            << true << true;
+        QTest::newRow("bsnes, cartridge RAM")
+            << "snes/sram8k-bsnes115-retroarch.state"
+            << QStringList{"factFormat=bsnes state in a RetroArch file, compressed",
+                           "factCartridgeRAM=8192 bytes (8 KiB)"}
+            << true << true;
+        QTest::newRow("VBA-M, Game Boy Advance")
+            << "more/vbam-gba.state"
+            << QStringList{"factCartridgeRAM=VBA-M states of the Game Boy Advance keep both an EEPROM buffer and a "
+                           "flash and SRAM buffer, and do not say which one the cartridge uses"}
             << false << true;
         QTest::newRow("mGBA, Game Boy")
             << "more/mgba-gb.state"
@@ -194,6 +205,7 @@ private slots:
         QCOMPARE(warnings(), QStringList());
         QCOMPARE(prompter->dialogs.back().start, dir->filePath("gambatte-libretro-dmg.srm"));
         QCOMPARE(contentsOf(out), original.mid(gambatteSram, 0x2000));
+        QVERIFY(textOfLabel(window.get(), "result").contains("Note: a cartridge's clock (MBC3) is not in it"));
 
         const QByteArray srm = pattern(0x2000, 3);
         prompter->files = {write("new.srm", srm)};
@@ -211,6 +223,41 @@ private slots:
                                        "8192 bytes (8 KiB)"),
                  qPrintable(told.front()));
         QCOMPARE(contentsOf(path), saved);
+    }
+
+    // The sizes offered for a save buffer are those of the console's cartridges
+    // that the buffer holds.
+    void sizesOfASaveBuffer_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QStringList>("sizes");
+        QTest::newRow("mGBA, Game Boy")
+            << "more/mgba-gb.state"
+            << QStringList{"Choose", "512 bytes", "2048 bytes (2 KiB)", "8192 bytes (8 KiB)", "32768 bytes (32 KiB)",
+                           "65536 bytes (64 KiB)", "131072 bytes (128 KiB)"};
+        QTest::newRow("snes9x") << "snes/snes9x-libretro.bin"
+                                << QStringList{"Choose",
+                                               "2048 bytes (2 KiB)",
+                                               "4096 bytes (4 KiB)",
+                                               "8192 bytes (8 KiB)",
+                                               "16384 bytes (16 KiB)",
+                                               "32768 bytes (32 KiB)",
+                                               "65536 bytes (64 KiB)",
+                                               "131072 bytes (128 KiB)",
+                                               "262144 bytes (256 KiB)",
+                                               "524288 bytes (512 KiB)"};
+    }
+    void sizesOfASaveBuffer()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(QStringList, sizes);
+        open(fixture);
+        auto* size = control<QComboBox>(window.get(), "sramSize");
+        QVERIFY(!size->isHidden());
+        QStringList offered;
+        for (int i = 0; i < size->count(); ++i)
+            offered << size->itemText(i);
+        QCOMPARE(offered, sizes);
     }
 
     // mGBA's save buffer: the size of the cartridge's RAM is chosen first.

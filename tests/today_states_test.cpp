@@ -425,6 +425,51 @@ private slots:
         QCOMPARE(file.others(), QStringList());
     }
 
+    // A Save uses what the Load (or the last Save) found in the file only while the
+    // file still holds those bytes: a state of another layout that another
+    // program wrote in its place meanwhile is read anew, and the option lands at
+    // its own place in that state.
+    void aStateWrittenOverTheLoadedOneIsReadAnew()
+    {
+        const QByteArray compressed = readFixture("snes/retroarch-1.14-bsnes-mercury-balanced.state");
+        const QByteArray plain = readFixture("snes/snes9x-libretro.bin");
+        const auto withCats = [](const QByteArray& file) {
+            auto state = decodeState(file);
+            if (state)
+                state->data[state->workRam + 0x10053] = char(0xFF); // Chrono Trigger's Max Cats
+            return state;
+        };
+        StateCopy file(compressed, "game.state");
+        Editor editor("ct");
+        EditorWindow* window = editor.window.get();
+        loadFile(window, *prompter, file.path(), editor.load);
+        tick(window, "Check13");
+
+        // The first Save, on the file as loaded; the second on another state
+        // written over the one the first Save left.
+        for (const QByteArray& overwrite : {QByteArray(), plain}) {
+            const QByteArray before = overwrite.isEmpty() ? compressed : overwrite;
+            if (!overwrite.isEmpty()) {
+                QFile over(file.path());
+                QVERIFY(over.open(QIODevice::WriteOnly) && over.write(overwrite) == overwrite.size());
+                prompter->answers.push_back(true); // "has changed since it was loaded": save anyway
+            }
+            invoke(window, editor.save);
+            QVERIFY2(warnings(*prompter).isEmpty(), qPrintable(warnings(*prompter)));
+            const auto after = decodeState(file.bytes());
+            const auto expected = withCats(before);
+            QVERIFY2(after && expected, "the test's own decoding cannot read the file");
+            QCOMPARE(after->layers, expected->layers);
+            QVERIFY2(after->data == expected->data, qPrintable(firstDifference(after->data, expected->data)));
+        }
+        QCOMPARE(prompter->questions.size(), qsizetype(1));
+
+        // Saved again unchanged: the file stays as the last Save left it.
+        const QByteArray last = file.bytes();
+        invoke(window, editor.save);
+        QVERIFY(file.bytes() == last);
+    }
+
     // What cannot be done is said, naming the file, what it was found to be and
     // why, and nothing is written: the file stays as it was and no backup is made.
     void refusesWhatCannotBeDone_data()

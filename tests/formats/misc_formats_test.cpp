@@ -1,9 +1,12 @@
 // gpSP's states and snes9x2010's, read and written back; the states that Varnolith
 // knows by their marks but does not read (snes9x2005, Mesen2, Gearboy, BizHawk)
 // refused with their names; and files with no mark of any state left to the
-// editors' own positions.
+// editors' own positions; RetroArch's compressed chunks rewritten only where
+// their data changed.
 
+#include "formats/readers.h"
 #include "formats/state.h"
+#include "formats/zlib_codec.h"
 #include "support/files.h"
 #include "support/state_bytes.h"
 
@@ -72,6 +75,7 @@ private slots:
         QTest::addColumn<qsizetype>("dataAt");    // where the emulator's data starts in the file
         QTest::addColumn<MemorySpan>("workRam"); // in the emulator's data
         QTest::addColumn<QList<Placed>>("placed");
+        QTest::addColumn<MemorySpan>("cartridgeRam"); // size 0: none
 
         // gpSP: EWRAM 02000000 at 0x8530. 02000224 is Rockman EXE's "Max Attack
         // Slot"; 0203FFFF the last byte, right before the next element.
@@ -92,15 +96,18 @@ private slots:
         const QByteArray snes9x2010 = readFixture(QStringLiteral("more/snes9x2010.state"));
         const MemorySpan ewram{0x8530, 0x40000};
         const MemorySpan snesRam{0x10B89, 0x20000};
+        // snes9x2010's save buffer, the block "SRA" (512 KiB) after the work RAM's.
+        const MemorySpan sra{0x10B89 + 0x20000 + 11, 0x80000};
+        const MemorySpan none{0, 0};
         QTest::newRow("gpSP") << gpsp() << "gpSP state" << Console::GameBoyAdvance << qsizetype(0) << ewram
-                              << gpspPlaced;
+                              << gpspPlaced << none;
         QTest::newRow("gpSP in RASTATE") << inRastate(gpsp()) << "RASTATE / gpSP state" << Console::GameBoyAdvance
-                                         << qsizetype(16) << ewram << moved(gpspPlaced, 16);
+                                         << qsizetype(16) << ewram << moved(gpspPlaced, 16) << none;
         QTest::newRow("snes9x2010") << snes9x2010 << "snes9x state" << Console::SuperNintendo << qsizetype(0)
-                                    << snesRam << snes9xPlaced;
+                                    << snesRam << snes9xPlaced << sra;
         QTest::newRow("snes9x2010 in RASTATE") << inRastate(snes9x2010) << "RASTATE / snes9x state"
                                                << Console::SuperNintendo << qsizetype(16) << snesRam
-                                               << moved(snes9xPlaced, 16);
+                                               << moved(snes9xPlaced, 16) << sra;
     }
     void readsAndWritesTheFixtures()
     {
@@ -110,13 +117,18 @@ private slots:
         QFETCH(qsizetype, dataAt);
         QFETCH(MemorySpan, workRam);
         QFETCH(QList<Placed>, placed);
+        QFETCH(MemorySpan, cartridgeRam);
 
         const Recognition recognised = recognise(file);
         QVERIFY2(recognised.kind == Recognition::Kind::Today, qPrintable(recognised.reason));
         const LayeredState& state = *recognised.state;
         QCOMPARE(state.structure(), structure);
         QCOMPARE(state.core.console, console);
-        QCOMPARE(state.core.memories, (std::map<Memory, MemorySpan>{{Memory::WorkRam, workRam}}));
+        std::map<Memory, MemorySpan> memories{{Memory::WorkRam, workRam}};
+        if (cartridgeRam.size > 0)
+            memories[Memory::CartridgeRam] = cartridgeRam;
+        QCOMPARE(state.core.memories, memories);
+        QCOMPARE(state.core.cartridgeRamSizeUnknown, cartridgeRam.size > 0);
 
         // Nothing changed, the file comes back as it was.
         QString error;
@@ -280,6 +292,64 @@ private slots:
 
     // No fixture of another kind is claimed by the readers of this file: each
     // one is read, refused or left classic as its own kind says.
+    // An RZIP file keeps every chunk whose data did not change byte for byte as
+    // it was read, even where this zlib would pack it otherwise (here: chunks
+    // packed at level 9, which a Save does not use); a changed chunk is packed
+    // anew, and data of another length makes every chunk anew. Each reads back.
+    // The quick packer makes one zlib stream that zlib itself unpacks to the
+    // input, whatever its size.
+    void quickStreamsUnpackWithZlib()
+    {
+        for (const qsizetype size : {0, 1000, 0x20000, 0x100007}) {
+            QByteArray input(size, Qt::Uninitialized);
+            for (qsizetype i = 0; i < size; ++i)
+                input[i] = char((i % 251) * (i / 4099) + (i % 7 == 0 ? i >> 8 : 0));
+            QVERIFY2(zlibUnpacked(zlib::quickDeflate(input)) == input, qPrintable(QString::number(size)));
+        }
+    }
+
+    void rzipChunksAreRewrittenOnlyWhereTheyChanged()
+    {
+        constexpr qsizetype chunkSize = 0x20000;
+        QByteArray inner(3 * chunkSize - 1000, Qt::Uninitialized);
+        for (qsizetype i = 0; i < inner.size(); ++i)
+            inner[i] = char((i * 7 + i / 300) & 0xFF);
+        QByteArray file = QByteArray("#RZIPv\x01#", 8) + le32Bytes(quint32(chunkSize)) + le32Bytes(quint32(inner.size()))
+            + le32Bytes(0);
+        std::vector<QByteArray> chunks;
+        for (qsizetype at = 0; at < inner.size(); at += chunkSize) {
+            const QByteArray packed = zlib::deflate(QByteArrayView(inner).sliced(at, std::min(chunkSize, inner.size() - at)), 9, zlib::Wrapping::Zlib);
+            chunks.push_back(le32Bytes(quint32(packed.size())) + packed);
+            file += chunks.back();
+        }
+        QString error;
+        const std::optional<Peeled> peeled = formats::readRzip(file, &error);
+        QVERIFY2(peeled, qPrintable(error));
+        QVERIFY(peeled->inner == inner);
+
+        const auto rewritten = [&](const QByteArray& data) {
+            const std::optional<QByteArray> wrapped = peeled->layer->wrap(data, &error);
+            if (!wrapped)
+                qFatal("%s", qPrintable(error));
+            const std::optional<Peeled> again = formats::readRzip(*wrapped, &error);
+            if (!again || again->inner != data)
+                qFatal("the rewritten file does not read back");
+            return *wrapped;
+        };
+        QVERIFY(rewritten(inner) == file);
+
+        QByteArray changed = inner;
+        changed[chunkSize + 5] = char(~changed[chunkSize + 5]);
+        const QByteArray one = rewritten(changed);
+        QVERIFY(one.startsWith(file.left(20) + chunks[0]));
+        QVERIFY(one.endsWith(chunks[2]));
+        QVERIFY(!one.contains(chunks[1]));
+
+        const QByteArray longer = rewritten(inner + "more");
+        for (const QByteArray& chunk : chunks)
+            QVERIFY(!longer.contains(chunk));
+    }
+
     void noOtherFixtureIsTakenForTheseFormats()
     {
         const QString folder = QFINDTESTDATA("../fixtures");

@@ -45,13 +45,12 @@ QByteArray file(const QString& name)
     return readFixture(QStringLiteral("more/") + name);
 }
 
-// The same file made again around other core data: what a Save must write.
+// The same file made again around other core data: what a Save must write
+// (RZIP aside, whose chunks a Save packs as it packs them).
 QByteArray fileAround(const QString& name, const QByteArray& data)
 {
     if (name.endsWith(" in RASTATE"))
         return inRastate(data);
-    if (name.endsWith(" in RZIP"))
-        return inRzip(inRastate(data));
     return data;
 }
 
@@ -230,13 +229,16 @@ private slots:
         QVERIFY2(after, qPrintable(error));
 
         // Read on the test's own: the core data differs in these bytes only, at
-        // the manifest's offset; RetroArch's layers are made as RetroArch makes
-        // them, and the gzip member keeps its header.
+        // the manifest's offset; RetroArch's layers keep what they held (RZIP
+        // chunks repacked as Varnolith packs them), and the gzip member keeps its
+        // header.
         const QByteArray expected = withBytes(coreData(before), at, bytes);
         const QByteArray written = coreData(*after);
         QVERIFY2(written == expected, qPrintable(firstDifference(written, expected)));
         if (name.endsWith(".mca"))
             QCOMPARE(after->left(10).toHex(), before.left(10).toHex());
+        else if (name.endsWith(" in RZIP"))
+            QCOMPARE(unwrapState(*after)->layers, unwrapState(before)->layers);
         else
             QVERIFY(*after == fileAround(name, expected));
         const auto again = today(*after);

@@ -62,7 +62,7 @@ private slots:
         QTest::addColumn<QString>("romFile");
         QTest::addColumn<QString>("checksumKind"); // empty: none
         QTest::addColumn<QString>("checksum");
-        QTest::addColumn<bool>("cartridgeRamSizeUnknown");
+        QTest::addColumn<bool>("cartridgeRamSizeUnknown"); // a save buffer: mGBA's of Game Boy games, snes9x's
 
         const QByteArray gb = cartridge("gb/test.gb");
         const QByteArray gbc = cartridge("gb/testc.gbc");
@@ -76,14 +76,14 @@ private slots:
         const auto row = [](const char* name) -> QTestData& { return QTest::newRow(name); };
 
         row("snes9x, libretro (no file name)") << fixture("snes/snes9x-libretro.bin") << "snes9x state"
-                                                << "freeze version 14" << "" << "" << "" << "" << false;
+                                                << "freeze version 14" << "" << "" << "" << "" << true;
         row("snes9x, its own program's name of the file")
             << snes9xNamed("Chrono Trigger (USA).sfc") << "snes9x state" << "freeze version 14" << ""
-            << "Chrono Trigger (USA).sfc" << "" << "" << false;
+            << "Chrono Trigger (USA).sfc" << "" << "" << true;
         row("snes9x, in RetroArch's file") << fixture("snes/snes9x-retroarch.state") << "snes9x state"
-                                           << "freeze version 14" << "" << "" << "" << "" << false;
+                                           << "freeze version 14" << "" << "" << "" << "" << true;
         row("snes9x2010") << fixture("more/snes9x2010.state") << "snes9x state" << "freeze version 10" << "" << ""
-                          << "" << "" << false;
+                          << "" << "" << true;
         row("bsnes-mercury") << fixture("snes/bsnes-mercury-balanced.bin") << "bsnes-mercury state"
                              << "serializer version 27, profile Balanced" << "" << "" << "SHA-256" << wrampat
                              << false;

@@ -96,14 +96,22 @@ struct Cartridge {
 const Cartridge& cartridgeOn(Console console)
 {
     static const std::map<Console, Cartridge> cartridges{
-        {Console::SuperNintendo, {0x7E0000, 0, 0x100, 0x200, {0x7E0200, 0x7E0300}}},
+        // The cartridge RAM of the Super Nintendo's LoROM cartridge, and the Game
+        // Boy Advance's SRAM (the battery cartridges copy its first byte to its second).
+        {Console::SuperNintendo, {0x7E0000, 0x700000, 0x100, 0x200, {0x7E0200, 0x7E0300}}},
         {Console::Nintendo, {0x0000, 0x6000, 0x400, 0x401, {0x0401, 0x0402}}},
         // The interrupt of the -vblank cartridges pushes onto DFEE-DFEF.
         {Console::GameBoy, {0xC000, 0xA000, 0x0000, 0x0001, {0xC001, 0xC002, 0xD001, 0xDFEE, 0xDFEF}}},
-        {Console::GameBoyAdvance, {0x02000000, 0, 0x0000, 0x0001, {0x02000001, 0x02000002}}},
+        {Console::GameBoyAdvance, {0x02000000, 0x0E000000, 0x0000, 0x0001, {0x02000001, 0x02000002}}},
         {Console::Genesis, {0xFF0000, 0, 0x0000, 0x0001, {0xFF0001, 0xFF0002}}},
     };
     return cartridges.at(console);
+}
+
+// The Game Boy cartridge as an MBC3 with a clock (made at build time).
+QString clockRom()
+{
+    return romDir + QStringLiteral("/test-clock.gb");
 }
 
 // A core: the console, the core's file (CORE_libretro.so), our cartridges, and what
@@ -130,6 +138,12 @@ struct Setup {
     // the size of its RAM, given to Varnolith where the core's states do not say it.
     QString batteryRom = {};
     QString sramSize = {};
+    // The size of the cartridge's battery RAM (8 KiB, but the Game Boy Advance's
+    // SRAM is 32 KiB).
+    int batteryRamSize = 0x2000;
+    // The core writes its battery save itself, to ROM-NAME.srm in its save folder,
+    // when the game is unloaded, instead of exposing it (bsnes 115).
+    bool writesOwnSrm = false;
     // The host's options that read the game's cartridge RAM after a state is loaded,
     // where the core's SAVE_RAM does not follow the state (mGBA).
     QStringList loadedRamOptions = {};
@@ -148,6 +162,8 @@ struct Setup {
             all << cheatRom;
         if (!batteryRom.isEmpty())
             all << batteryRom;
+        if (console == Console::GameBoy && !batteryRom.isEmpty())
+            all << clockRom();
         return all;
     }
 };
@@ -202,11 +218,15 @@ const std::vector<Setup>& setups()
 {
     const QString gb = prebuiltRoms + QStringLiteral("/gb/");
     const QString snes = romDir + QStringLiteral("/wrampat.sfc");
+    const QString snesBattery = romDir + QStringLiteral("/wrampat-battery.sfc");
+    const QString gbaSram = romDir + QStringLiteral("/test-sram.gba");
     const QString nes = romDir + QStringLiteral("/test.nes");
     // Where the cores that expose no work RAM keep it in their states.
     const QStringList mgbaGameBoy{"--state-memory", "C000=4400"};
     const QStringList mgbaAdvance{"--state-memory", "02000000=21000"};
-    const QStringList bsnes115{"--state-memory", "7E0000=284"};
+    // bsnes 115 exposes no memory: its work RAM and cartridge RAM are read from its
+    // states (the work RAM of a cartridge without RAM).
+    const QStringList bsnes115{"--state-memory", "7E0000=284", "--state-memory", "700000=22E"};
     // The Genesis cores keep the 68000's RAM in swapped words.
     const QStringList swapped{"--swapped"};
     static const std::vector<Setup> list{
@@ -216,7 +236,8 @@ const std::vector<Setup>& setups()
          .core = "bsnes_mercury_balanced",
          .package = "libretro-bsnes-mercury-balanced",
          .trips = superNintendoTrips(snes),
-         .cheatRom = VARNOLITH_CHEAT_ROM},
+         .cheatRom = VARNOLITH_CHEAT_ROM,
+         .batteryRom = snesBattery},
         {.name = "nes",
          .console = Console::Nintendo,
          .core = "nestopia",
@@ -237,7 +258,10 @@ const std::vector<Setup>& setups()
          .package = "libretro-mgba",
          .trips = gameBoyAdvanceTrips(),
          .hostOptions = mgbaAdvance,
-         .cheatGames = {{"exe", prebuiltRoms + "/gba/test.gba"}}},
+         .cheatGames = {{"exe", prebuiltRoms + "/gba/test.gba"}},
+         .batteryRom = gbaSram,
+         .batteryRamSize = 0x8000,
+         .loadedRamOptions = {"--state-memory", "0E000000=61030"}},
         {.name = "mgba_gb",
          .console = Console::GameBoy,
          .core = "mgba",
@@ -291,13 +315,22 @@ const std::vector<Setup>& setups()
         {.name = "snes9x2010",
          .console = Console::SuperNintendo,
          .core = "snes9x2010",
-         .trips = superNintendoTrips(romDir + "/wrampat128k.sfc")},
-        {.name = "snes9x", .console = Console::SuperNintendo, .core = "snes9x", .trips = superNintendoTrips(snes)},
+         .trips = superNintendoTrips(romDir + "/wrampat128k.sfc"),
+         .batteryRom = romDir + "/wrampat-battery128k.sfc",
+         .sramSize = "8192"},
+        {.name = "snes9x",
+         .console = Console::SuperNintendo,
+         .core = "snes9x",
+         .trips = superNintendoTrips(snes),
+         .batteryRom = snesBattery,
+         .sramSize = "8192"},
         {.name = "bsnes115",
          .console = Console::SuperNintendo,
          .core = "bsnes115",
          .trips = superNintendoTrips(snes),
-         .hostOptions = bsnes115},
+         .hostOptions = bsnes115,
+         .batteryRom = snesBattery,
+         .writesOwnSrm = true},
         // Its states have no signature, and where they keep the RAM depends on the
         // machine that built the core.
         {.name = "snes9x2005",
@@ -430,12 +463,6 @@ QStringList expect(const QString& name, const std::vector<quint8>& values)
 QStringList expect(quint32 address, quint8 value)
 {
     return expect(hostAddress(tested->console, address), {value});
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size() && file.flush();
 }
 
 // Where two state data differ, in order: the host's names of the bytes where one
@@ -607,7 +634,7 @@ private slots:
         QString error;
         const std::optional<QByteArray> patched = image.fileWith(data, &error);
         QVERIFY2(patched, qPrintable(error));
-        QVERIFY(writeFile(path, *patched));
+        writeFile(path, *patched);
         const Recognition afterEngine = recognise(*patched);
         QVERIFY2(afterEngine.kind == Recognition::Kind::Today, qPrintable(recognised(afterEngine)));
         QCOMPARE(afterEngine.state->structure(), before.state->structure());
@@ -627,47 +654,61 @@ private slots:
     void batterySave_data()
     {
         QTest::addColumn<bool>("retroArch");
-        QTest::newRow("raw state") << false;
-        QTest::newRow("RetroArch file, compressed") << true;
+        QTest::addColumn<bool>("clock"); // the Game Boy cartridge with a clock (MBC3)
+        QTest::newRow("raw state") << false << false;
+        QTest::newRow("RetroArch file, compressed") << true << false;
+        if (tested->console == Console::GameBoy) {
+            QTest::newRow("clock cartridge, raw state") << false << true;
+            QTest::newRow("clock cartridge, RetroArch file, compressed") << true << true;
+        }
     }
 
     // The core's state: exported, its battery save is the core's own; a changed one
-    // imported, a fresh core loads the state with it and the game reads it.
+    // imported, a fresh core loads the state with it and the game reads it. With a
+    // clock cartridge, the core's own battery save is its RAM alone (the clock goes
+    // to a file of its own), and one with a clock after the RAM, as standalone
+    // emulators write it, goes in without the clock.
     void batterySave()
     {
         QFETCH(bool, retroArch);
+        QFETCH(bool, clock);
         const Setup& s = *tested;
         if (s.batteryRom.isEmpty())
             QSKIP("this setup runs no cartridge with battery RAM");
+        const QString rom = clock ? clockRom() : s.batteryRom;
         const Cartridge& c = cartridgeOn(s.console);
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
         const QString state = folder.filePath(retroArch ? QStringLiteral("game.state") : QStringLiteral("game.bin"));
-        const QString own = folder.filePath(QStringLiteral("core.srm"));
-        QCOMPARE(runHost(s.batteryRom,
-                         {"run", QString::number(s.framesBeforeSave), "poke",
-                          hostAddress(s.console, c.cartridgeRam + 0x100) + QStringLiteral("=12,34,56"), "run", "1",
-                          retroArch ? "save-retroarch" : "save", state, "save-ram", own},
-                         folder.path()),
-                 0);
+        const QString own = s.writesOwnSrm ? folder.filePath(QFileInfo(rom).completeBaseName() + ".srm")
+                                           : folder.filePath(QStringLiteral("core.srm"));
+        QStringList made{"run", QString::number(s.framesBeforeSave), "poke",
+                         hostAddress(s.console, c.cartridgeRam + 0x100) + QStringLiteral("=12,34,56"), "run", "1",
+                         retroArch ? "save-retroarch" : "save", state};
+        if (!s.writesOwnSrm)
+            made << "save-ram" << own;
+        QCOMPARE(runHost(rom, made, folder.path()), 0);
 
         const QString exported = folder.filePath(QStringLiteral("exported.srm"));
         QStringList exportSram{"--export-sram", state, exported};
         if (!s.sramSize.isEmpty())
             exportSram << "--sram-size" << s.sramSize;
         QCOMPARE(runVarnolith(exportSram), 0);
-        QCOMPARE(contentsOf(own).size(), 0x2000);
+        QCOMPARE(contentsOf(own).size(), s.batteryRamSize);
+        QCOMPARE(contentsOf(own).mid(0x100, 3), QByteArray("\x12\x34\x56"));
         QVERIFY2(contentsOf(exported) == contentsOf(own),
                  qPrintable(firstDifference(contentsOf(exported), contentsOf(own))));
 
-        QByteArray changed(0x2000, '\0');
+        QByteArray changed(s.batteryRamSize, '\0');
         for (int i = 0; i < changed.size(); ++i)
             changed[i] = char(i * 7 + 3);
         const QString imported = folder.filePath(QStringLiteral("imported.srm"));
-        QVERIFY(writeFile(imported, changed));
-        QCOMPARE(runVarnolith({"--import-sram", state, imported}), 0);
+        writeFile(imported, changed);
+        const QString withClock = folder.filePath(QStringLiteral("clock.srm"));
+        writeFile(withClock, changed + QByteArray(48, '\x3C'));
+        QCOMPARE(runVarnolith({"--import-sram", state, clock ? withClock : imported}), 0);
         const QString first = hostAddress(s.console, c.cartridgeRam);
-        QCOMPARE(runHost(s.batteryRom,
+        QCOMPARE(runHost(rom,
                          QStringList{"load", state, "expect-file", first + QLatin1Char('=') + imported, "run", "3"}
                              + expect(first, {quint8(changed[0]), quint8(changed[0])}),
                          folder.path(), {}, s.loadedRamOptions),

@@ -48,13 +48,14 @@
  *
  * Console addresses that expect and poke name, and the memory the core exposes
  * for them:
- *   snes     7E0000-7FFFFF  work RAM (SYSTEM_RAM)
+ *   snes     7E0000-7FFFFF  work RAM (SYSTEM_RAM);  700000-707FFF  cartridge RAM
+ *                           of a LoROM cartridge (SAVE_RAM)
  *   nes      0000-07FF      work RAM (SYSTEM_RAM);  6000-7FFF  cartridge RAM (SAVE_RAM)
  *   gb       C000-DFFF      work RAM (SYSTEM_RAM), bank by bank: C000-CFFF first,
  *                           then bank n of D000-DFFF at n * 0x1000 (D000 = bank 1);
  *                           on a colour Game Boy "N:D000" names bank N (1-7);
  *                           A000-BFFF  cartridge RAM bank 0 (SAVE_RAM)
- *   gba      02000000-0203FFFF  EWRAM (SYSTEM_RAM)
+ *   gba      02000000-0203FFFF  EWRAM (SYSTEM_RAM);  0E000000-0E007FFF  SRAM (SAVE_RAM)
  *   genesis  FF0000-FFFFFF  68000 work RAM (SYSTEM_RAM)
  *
  * The current folder is the cores' system and save folder. Example (a state
@@ -575,6 +576,7 @@ struct region {
 
 static const struct region regions[] = {
     { CONSOLE_SNES, 0x7E0000, 0x7FFFFF, RETRO_MEMORY_SYSTEM_RAM, 0x20000 },
+    { CONSOLE_SNES, 0x700000, 0x707FFF, RETRO_MEMORY_SAVE_RAM, 0x8000 },
     { CONSOLE_NES, 0x0000, 0x07FF, RETRO_MEMORY_SYSTEM_RAM, 0x800 },
     { CONSOLE_NES, 0x6000, 0x7FFF, RETRO_MEMORY_SAVE_RAM, 0x2000 },
     /* Work RAM bank by bank: bank 0 (C000-CFFF) at 0, bank n of D000-DFFF at
@@ -583,6 +585,7 @@ static const struct region regions[] = {
     { CONSOLE_GB, 0xC000, 0xDFFF, RETRO_MEMORY_SYSTEM_RAM, 0x8000 },
     { CONSOLE_GB, 0xA000, 0xBFFF, RETRO_MEMORY_SAVE_RAM, 0x2000 },
     { CONSOLE_GBA, 0x02000000, 0x0203FFFF, RETRO_MEMORY_SYSTEM_RAM, 0x40000 },
+    { CONSOLE_GBA, 0x0E000000, 0x0E007FFF, RETRO_MEMORY_SAVE_RAM, 0x8000 },
     { CONSOLE_GENESIS, 0xFF0000, 0xFFFFFF, RETRO_MEMORY_SYSTEM_RAM, 0x10000 },
 };
 #define REGION_COUNT (sizeof regions / sizeof regions[0])

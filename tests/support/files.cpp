@@ -1,5 +1,6 @@
 #include "support/files.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace varnolith::testing {
@@ -16,6 +17,18 @@ QByteArray readFixture(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         qFatal("fixture %s is missing", qPrintable(path));
     return file.readAll();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+QStringList filesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
 }
 
 }

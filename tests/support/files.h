@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace varnolith::testing {
 
@@ -13,5 +14,9 @@ QByteArray contentsOf(const QString& path);
 // A fixture by its path under tests/fixtures ("snes/snes9x-libretro.bin"); ends
 // the test program when it is missing.
 QByteArray readFixture(const QString& path);
+// Writes `bytes` as the whole file; ends the test program when it cannot.
+void writeFile(const QString& path, const QByteArray& bytes);
+// The names of the files in a folder, hidden ones too, sorted.
+QStringList filesIn(const QString& folder);
 
 }

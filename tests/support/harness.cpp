@@ -1,5 +1,7 @@
 #include "support/harness.h"
 
+#include "core/editor_builder.h"
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
@@ -210,6 +212,27 @@ QString describe(const std::vector<PlannedWrite>& writes)
     for (const PlannedWrite& w : writes)
         parts << QStringLiteral("%1<-%2").arg(w.position).arg(w.value);
     return QLatin1Char('[') + parts.join(QStringLiteral(", ")) + QLatin1Char(']');
+}
+
+EditorWindow* makeSmallEditor(EditorDocument& document)
+{
+    EditorBuilder e(document, "Small", "Small");
+    e.dialog("CommonDialog1", "");
+    e.positionsOf(ClassicFormat::Zsnes);
+    e.confirmWith(Confirmation::message("File Saved!"));
+    Frame f = e.frame("Frame1", "Options");
+    f.field("Text1", 3);
+    f.cheat("Check1", "Five", {{5, 55}});
+    f.loadButton("Command1", "Load");
+    f.saveButton("Command2", "Save");
+    return e.build();
+}
+
+void saveSmallEditor(EditorWindow* window, ScriptedPrompter& prompter, const QString& path)
+{
+    loadFile(window, prompter, path, "Command1");
+    tick(window, "Check1");
+    invoke(window, "Command2");
 }
 
 }

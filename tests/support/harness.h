@@ -84,6 +84,12 @@ private:
     QByteArray original_;
 };
 
+// A small editor: a field at 3 and an option at 5 (writing 55), Load and Save
+// buttons, "File Saved!" in a message.
+EditorWindow* makeSmallEditor(EditorDocument& document);
+// Loads `path` into that editor, ticks its option and saves.
+void saveSmallEditor(EditorWindow* window, ScriptedPrompter& prompter, const QString& path);
+
 // A test of one editor: before every test function a fresh window for a fresh
 // document, the scripted dialogs and, when a size is given, a state file.
 class EditorTestCase : public QObject {

@@ -98,7 +98,9 @@ std::optional<Peeled> peel(const QByteArray& bytes, bool* damaged)
             const auto chunk = zlibUnpacked(bytes.mid(at + 4, *length));
             if (!chunk || quint64(chunk->size()) != qMin<quint64>(chunkSize, total - quint64(data.size())))
                 return fail();
-            kept += bytes.mid(at + 4, 2); // the zlib header: the level's class
+            // The zlib header's first byte, method and window (its second, the
+            // packing level's class, only informs: a chunk repacked may change it).
+            kept += bytes.mid(at + 4, 1);
             data += *chunk;
             at += 4 + *length;
         }
