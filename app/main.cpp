@@ -3,6 +3,9 @@
 #include "app/pictures.h"
 #include "app/state_command_line.h"
 #include "core/child_window.h"
+#ifdef VARNOLITH_TIMED_START
+#include "tools/timed_start.h"
+#endif
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -10,6 +13,7 @@
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <utility>
 
 namespace {
@@ -64,6 +68,12 @@ bool displayNamed()
 // While QApplication starts, Qt's messages are held back: when it cannot open the
 // display (one named in DISPLAY that does not answer), the program ends with the
 // one line of noDisplay() instead of Qt's abort; when it starts, they are passed on.
+std::mutex& heldMessagesLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
 QStringList& heldMessages()
 {
     static QStringList held;
@@ -74,6 +84,8 @@ void holdMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
 {
     if (type == QtFatalMsg)
         noDisplay();
+    // Also from the threads Qt starts meanwhile.
+    const std::lock_guard lock(heldMessagesLock());
     heldMessages() << qFormatLogMessage(type, context, text);
 }
 #endif
@@ -139,7 +151,11 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS) && !defined(Q_OS_ANDROID) && !defined(Q_OS_IOS)
     qInstallMessageHandler(previous);
-    for (const QString& text : std::exchange(heldMessages(), {}))
+    const QStringList held = [] {
+        const std::lock_guard lock(heldMessagesLock());
+        return std::exchange(heldMessages(), {});
+    }();
+    for (const QString& text : held)
         std::fprintf(stderr, "%s\n", qPrintable(text));
 #endif
 
@@ -150,6 +166,9 @@ int main(int argc, char* argv[])
 
     varnolith::useUserSettings();
     varnolith::MainWindow window;
+#ifdef VARNOLITH_TIMED_START
+    varnolith::reportWhenShown(&window);
+#endif
     window.show();
     const QStringList files = parser.positionalArguments();
     if (!files.isEmpty()) {
