@@ -12,7 +12,7 @@ namespace varnolith {
 // factor of 2), so that it stays sharp.
 QPixmap picture(const QString& name, const QSize& size);
 
-// The program's icon at every size it is drawn in.
+// The program's icon at every size it is drawn in, read when it is first drawn.
 QIcon applicationIcon();
 
 // The reverse-DNS id of the program: the name of its desktop entry, metainfo
