@@ -5,7 +5,6 @@
 #include "core/editor_window.h"
 #include "core/prompter.h"
 
-#include <QAction>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -61,13 +60,7 @@ public:
         QDialog dialog(parent);
         dialog.setObjectName(QStringLiteral("gameChooser"));
         dialog.setWindowTitle(QObject::tr("Which Game?"));
-        // The help (F1) stays usable beside it.
-        dialog.setWindowModality(Qt::WindowModal);
-        if (auto* main = qobject_cast<MainWindow*>(parent)) {
-            main->addProgramKeys(&dialog);
-            if (auto* quit = dialog.findChild<QAction*>(QStringLiteral("quitKey")))
-                QObject::connect(quit, &QAction::triggered, &dialog, &QDialog::reject);
-        }
+        giveProgramKeys(dialog, parent);
         auto* layout = new QVBoxLayout(&dialog);
         auto* question = new QLabel(QObject::tr("Which game is \"%1\" a state of?").arg(QFileInfo(path).fileName()));
         question->setObjectName(QStringLiteral("question"));
@@ -200,7 +193,10 @@ GameSearch::GameSearch(std::vector<Game> games, QWidget* parent)
 {
     field_->setObjectName(QStringLiteral("search"));
     field_->setAccessibleName(tr("Find a game"));
-    field_->setClearButtonEnabled(true);
+    // The clear button shows only over text: it is made (its icon looked up in
+    // the icon theme, slow enough to delay the start) when the first text comes.
+    connect(field_, &QLineEdit::textChanged, field_, [field = field_] { field->setClearButtonEnabled(true); },
+            Qt::SingleShotConnection);
     field_->installEventFilter(this);
     results_->setObjectName(QStringLiteral("searchResults"));
     results_->setAccessibleName(tr("Games found"));

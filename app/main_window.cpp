@@ -17,6 +17,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -159,6 +160,17 @@ void MainWindow::addProgramKeys(QWidget* window)
     // Once the key press is over: quitting closes the window it was pressed in.
     connect(quit, &QAction::triggered, exit_, &QAction::trigger, Qt::QueuedConnection);
     window->addActions({help, quit});
+}
+
+void giveProgramKeys(QDialog& dialog, QWidget* parent)
+{
+    dialog.setWindowModality(Qt::WindowModal);
+    auto* main = qobject_cast<MainWindow*>(parent);
+    if (!main)
+        return;
+    main->addProgramKeys(&dialog);
+    if (auto* quit = dialog.findChild<QAction*>(QStringLiteral("quitKey")))
+        QObject::connect(quit, &QAction::triggered, &dialog, &QDialog::reject);
 }
 
 void MainWindow::addSearch()

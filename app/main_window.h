@@ -4,6 +4,8 @@
 
 class QMenu;
 
+class QDialog;
+
 namespace varnolith {
 
 class EditorWindow;
@@ -63,5 +65,10 @@ private:
     QAction* help_ = nullptr;
     QAction* exit_ = nullptr;
 };
+
+// A dialog asked over `parent`: window-modal, so that the help (F1) stays usable
+// beside it, and, over the main window, with F1 and Ctrl+Q, which closes the
+// dialog and ends the program.
+void giveProgramKeys(QDialog& dialog, QWidget* parent);
 
 }

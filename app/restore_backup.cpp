@@ -1,5 +1,6 @@
 #include "app/restore_backup.h"
 
+#include "app/main_window.h"
 #include "app/recent_files.h"
 #include "core/prompter.h"
 #include "core/save_transaction.h"
@@ -29,6 +30,7 @@ std::optional<std::size_t> chooseFromList(QWidget* parent, const QString& stateP
     QDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("restoreBackupDialog"));
     dialog.setWindowTitle(QObject::tr("Restore a Backup"));
+    giveProgramKeys(dialog, parent);
     auto* layout = new QVBoxLayout(&dialog);
     auto* intro = new QLabel(QObject::tr("Backups of %1, newest first. The one you restore takes the file's place; "
                                          "the file as it is now is kept as a backup too.")

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace varnolith {
 
@@ -24,9 +25,45 @@ QString noCartridgeRam(const StateMemory& memory)
     if (never.contains(memory.format))
         return QObject::tr("%1s hold none: the emulator keeps the battery save in its .srm file alone")
             .arg(memory.format);
-    if (memory.console != Console::Nintendo && memory.console != Console::GameBoy)
+    // VBA-M and Mednafen keep an EEPROM buffer and a flash buffer (which holds SRAM
+    // too) in every Game Boy Advance state, whatever the game uses.
+    if (memory.console == Console::GameBoyAdvance
+        && (memory.format == QLatin1String("VBA-M state") || memory.format == QLatin1String("Mednafen state")))
+        return QObject::tr("%1s of the Game Boy Advance keep both an EEPROM buffer and a flash and SRAM buffer, and "
+                           "do not say which one the cartridge uses")
+            .arg(memory.format);
+    if (memory.console == Console::Genesis)
         return QObject::tr("Varnolith does not read the battery save of %1 states").arg(consoleName(memory.console));
     return QObject::tr("this %1 holds none that Varnolith can place (the cartridge may have none)").arg(memory.format);
+}
+
+// The clock that emulators of MBC3 cartridges may add after a Game Boy cartridge's
+// RAM in its battery save: five 32-bit registers, the same latched, and the time
+// it was saved at (64 bits, or 32 in older ones).
+constexpr qsizetype gameBoyClockSizes[] = {48, 44};
+
+// How much of a battery save of `size` bytes is a clock after RAM of `ramSize` bytes
+// (0 for none, nothing when it is not a clock's size).
+std::optional<qsizetype> clockAfterRam(Console console, qsizetype size, qsizetype ramSize)
+{
+    if (size == ramSize)
+        return 0;
+    if (console == Console::GameBoy)
+        for (const qsizetype clock : gameBoyClockSizes)
+            if (size == ramSize + clock)
+                return clock;
+    return std::nullopt;
+}
+
+// "512, 2048 or 8192 bytes".
+QString sizesText(const std::vector<qsizetype>& sizes)
+{
+    QStringList numbers;
+    for (const qsizetype size : sizes)
+        numbers << QString::number(size);
+    const QString last = numbers.isEmpty() ? QString() : numbers.takeLast();
+    return numbers.isEmpty() ? QObject::tr("%1 bytes").arg(last)
+                             : QObject::tr("%1 or %2 bytes").arg(numbers.join(QStringLiteral(", ")), last);
 }
 
 // A memory's bytes in the console's order put into `data` where the span says,
@@ -134,9 +171,17 @@ std::vector<StateFact> stateFacts(const StateImage& image)
     return facts;
 }
 
-bool isGameBoyCartridgeRamSize(qsizetype size)
+std::vector<qsizetype> cartridgeRamSizes(Console console)
 {
-    return size == 0x200 || size == 0x800 || size == 0x2000 || size == 0x8000 || size == 0x10000 || size == 0x20000;
+    switch (console) {
+    case Console::GameBoy: return {0x200, 0x800, 0x2000, 0x8000, 0x10000, 0x20000};
+    case Console::SuperNintendo:
+        return {0x800, 0x1000, 0x2000, 0x4000, 0x8000, 0x10000, 0x20000, 0x40000, 0x80000};
+    case Console::GameBoyAdvance: return {0x200, 0x2000, 0x8000, 0x10000, 0x20000};
+    case Console::Nintendo:
+    case Console::Genesis: break;
+    }
+    return {};
 }
 
 BatteryRam batteryRam(const StateImage& image)
@@ -155,6 +200,10 @@ BatteryRam batteryRam(const StateImage& image)
     ram.size = span->second.size;
     const CoreState* core = coreOf(image);
     ram.sizeKnown = !(core && core->cartridgeRamSizeUnknown);
+    if (!ram.sizeKnown)
+        for (const qsizetype size : cartridgeRamSizes(memory.console))
+            if (size <= ram.size)
+                ram.sizes.push_back(size);
     return ram;
 }
 
@@ -165,26 +214,31 @@ BatterySave exportBatterySave(const StateImage& image, std::optional<qsizetype> 
         return {{}, ram.whyNone};
     const StateMemory memory = stateMemory(image);
     const QByteArray bytes = memory.read(image.bytes(), Memory::CartridgeRam);
+    // Measured: the libretro cores of the Game Boy write the RAM alone to the .srm,
+    // also for a cartridge with a clock, whose clock goes to a file of its own.
+    const QString note = memory.console == Console::GameBoy
+        ? QObject::tr("a cartridge's clock (MBC3) is not in it, as it is not in the libretro cores' own .srm: they "
+                      "keep the clock in a .rtc file")
+        : QString();
     if (ram.sizeKnown) {
         if (size && *size != ram.size)
             return {{},
                     QObject::tr("this %1 holds %2 of cartridge RAM, not %3")
                         .arg(memory.format, sizeText(ram.size), sizeText(*size))};
-        return {bytes, {}};
+        return {bytes, {}, note};
     }
-    // mGBA's save buffer: the libretro core's .srm holds the cartridge's RAM alone.
+    // A save buffer: the libretro core's .srm holds the cartridge's RAM alone.
     if (!size)
         return {{},
                 QObject::tr("this %1 keeps the cartridge RAM in a save buffer of %2 and does not say how much of it "
                             "the cartridge has: give the size of the cartridge's RAM (the emulator's own .srm file "
                             "holds that much; 8192 bytes for most games)")
                     .arg(memory.format, sizeText(ram.size))};
-    if (!isGameBoyCartridgeRamSize(*size) || *size > ram.size)
+    if (std::find(ram.sizes.begin(), ram.sizes.end(), *size) == ram.sizes.end())
         return {{},
-                QObject::tr("%1 is no size of a Game Boy cartridge's RAM that this state's save buffer of %2 holds "
-                            "(512, 2048, 8192, 32768, 65536 or 131072 bytes)")
-                    .arg(sizeText(*size), sizeText(ram.size))};
-    return {bytes.left(*size), {}};
+                QObject::tr("%1 is no size of a %2 cartridge's RAM that this state's save buffer of %3 holds (%4)")
+                    .arg(sizeText(*size), consoleName(memory.console), sizeText(ram.size), sizesText(ram.sizes))};
+    return {bytes.left(*size), {}, note};
 }
 
 StateChange importBatterySave(const StateImage& image, const QByteArray& srm)
@@ -193,23 +247,40 @@ StateChange importBatterySave(const StateImage& image, const QByteArray& srm)
     if (!ram.whyNone.isEmpty())
         return refuse(ram.whyNone);
     const StateMemory memory = stateMemory(image);
-    if (ram.sizeKnown && srm.size() != ram.size)
+    // The size of the RAM in the battery save, and of the clock after it.
+    std::optional<qsizetype> clock;
+    qsizetype size = ram.size;
+    if (ram.sizeKnown) {
+        clock = clockAfterRam(memory.console, srm.size(), ram.size);
+    } else {
+        for (const qsizetype candidate : ram.sizes)
+            if (const auto after = clockAfterRam(memory.console, srm.size(), candidate)) {
+                clock = after;
+                size = candidate;
+            }
+    }
+    if (ram.sizeKnown && !clock)
         return refuse(QObject::tr("the battery save is %1 and the cartridge RAM of this %2 %3: they must be the same "
                                   "size")
                           .arg(sizeText(srm.size()), memory.format, sizeText(ram.size)));
-    if (!ram.sizeKnown && (!isGameBoyCartridgeRamSize(srm.size()) || srm.size() > ram.size))
-        return refuse(QObject::tr("the battery save is %1, which is no size of a Game Boy cartridge's RAM that this "
-                                  "%2's save buffer of %3 holds")
-                          .arg(sizeText(srm.size()), memory.format, sizeText(ram.size)));
+    if (!clock)
+        return refuse(QObject::tr("the battery save is %1, which is no size of a %2 cartridge's RAM that this %3's "
+                                  "save buffer of %4 holds (%5)")
+                          .arg(sizeText(srm.size()), consoleName(memory.console), memory.format, sizeText(ram.size),
+                               sizesText(ram.sizes)));
     StateChange change;
     QByteArray data = image.bytes();
-    putMemory(data, memory.memories.at(Memory::CartridgeRam), srm);
+    putMemory(data, memory.memories.at(Memory::CartridgeRam), srm.left(size));
     change.edit.data = data;
     if (ram.sizeKnown)
-        change.done << QObject::tr("cartridge RAM: %1 replaced by the battery save").arg(sizeText(srm.size()));
+        change.done << QObject::tr("cartridge RAM: %1 replaced by the battery save").arg(sizeText(size));
     else
         change.done << QObject::tr("cartridge RAM: the first %1 of the save buffer of %2 replaced by the battery save")
-                           .arg(sizeText(srm.size()), sizeText(ram.size));
+                           .arg(sizeText(size), sizeText(ram.size));
+    if (*clock > 0)
+        change.done << QObject::tr("the battery save's last %1 bytes, a cartridge's clock after its RAM, were left "
+                                   "out: the state keeps its own clock")
+                           .arg(*clock);
     return change;
 }
 
@@ -287,10 +358,11 @@ StateChange copyMemory(const StateImage& from, const StateImage& to, bool sameGa
 
     StateChange change;
     if (!match.sameGame && !sameGameSaid)
-        change.edit.questions << QObject::tr("Varnolith cannot tell from the files whether both states are of the "
-                                             "same game: %1.\n\nThe memory of another game breaks the target state. "
-                                             "Are both states of the same game?")
-                                     .arg(match.why);
+        change.edit.questions.push_back({QObject::tr("Varnolith cannot tell from the files whether both states are "
+                                                     "of the same game: %1.\n\nThe memory of another game breaks the "
+                                                     "target state. Are both states of the same game?")
+                                             .arg(match.why),
+                                         {}});
     QByteArray data = to.bytes();
     putMemory(data, b.memories.at(Memory::WorkRam), a.read(from.bytes(), Memory::WorkRam));
     change.done << QObject::tr("work RAM: %1 copied").arg(sizeText(workA));

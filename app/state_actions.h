@@ -57,32 +57,42 @@ ChangeSaved saveChange(const QString& path, const std::optional<QByteArray>& loa
 
 // ---- battery saves --------------------------------------------------------
 
-// The sizes of RAM a Game Boy cartridge has (512 bytes on MBC2, 2 KiB to 128 KiB).
-bool isGameBoyCartridgeRamSize(qsizetype size);
+// The sizes of battery save a cartridge of the console has, smallest first: on the
+// Game Boy 512 bytes (MBC2) and 2 KiB to 128 KiB; on the Super Nintendo 2 KiB to
+// 512 KiB; on the Game Boy Advance its kinds of save memory (EEPROM 512 bytes or
+// 8 KiB, SRAM 32 KiB, flash 64 or 128 KiB).
+std::vector<qsizetype> cartridgeRamSizes(Console console);
 
 // How the state holds the cartridge RAM, for a battery save: its size, and whether
-// the state says it (mGBA's save buffer does not).
+// the state says it (the save buffers of mGBA's Game Boy states and of snes9x's
+// states do not; `sizes` are then the cartridge RAM sizes the buffer can hold).
 struct BatteryRam {
     qsizetype size = 0;
     bool sizeKnown = true;
+    std::vector<qsizetype> sizes;
     QString whyNone; // set when the state holds no cartridge RAM Varnolith reads
 };
 BatteryRam batteryRam(const StateImage& image);
 
 // The battery save of a state: its cartridge RAM from the first byte, as the
 // emulator's libretro core writes its .srm file (exactly the cartridge's RAM).
-// `size` is the cartridge's RAM size, needed where the state does not say it
-// (mGBA), and else, where given, checked. Empty, with `whyNot`, when the state
-// holds none.
+// `size` is the cartridge's RAM size, needed where the state does not say it, and
+// else, where given, checked. Empty, with `whyNot`, when the state holds none.
+// `note` says what the player should know of it: a Game Boy cartridge's clock is
+// not in it (the libretro cores write the clock to a file of its own).
 struct BatterySave {
     QByteArray bytes;
     QString whyNot;
+    QString note = {};
 };
 BatterySave exportBatterySave(const StateImage& image, std::optional<qsizetype> size = std::nullopt);
 
 // The state with the battery save `srm` in place of its cartridge RAM: the sizes
-// must match (for mGBA's save buffer, `srm` must be a cartridge RAM size no larger
-// than the buffer, whose first bytes it replaces).
+// must match (for a save buffer, `srm` must be a cartridge RAM size no larger than
+// the buffer, whose first bytes it replaces). A Game Boy battery save may have a
+// clock after its RAM (44 or 48 bytes, as standalone emulators write for MBC3
+// cartridges): its RAM is put in, the clock left out (the state keeps its own),
+// and the change says so.
 StateChange importBatterySave(const StateImage& image, const QByteArray& srm);
 
 // ---- the memory carried into another state ---------------------------------

@@ -138,7 +138,11 @@ int exportSramCommand(const QString& state, const QStringList& arguments, const 
         return fail(QObject::tr("%1 is the state itself: write the battery save to another file").arg(shown(out)));
     if (!writeWholeFile(out, saved.bytes, &why))
         return fail(QObject::tr("cannot write %1: %2").arg(shown(out), oneLine(why)));
-    say(QObject::tr("%1: the battery save of %2, %3").arg(shown(out), shown(state), sizeText(saved.bytes.size())));
+    QString line =
+        QObject::tr("%1: the battery save of %2, %3").arg(shown(out), shown(state), sizeText(saved.bytes.size()));
+    if (!saved.note.isEmpty())
+        line += QStringLiteral("; ") + saved.note;
+    say(line);
     return 0;
 }
 
@@ -173,7 +177,7 @@ int copyMemoryCommand(const QString& from, const QStringList& arguments, bool sa
     const StateChange tried = varnolith::copyMemory(image, targetImage, sameGame);
     if (!tried.edit.data)
         return fail(QObject::tr("%1: nothing copied: %2").arg(shown(to), tried.edit.refusal));
-    if (!tried.edit.questions.isEmpty())
+    if (!tried.edit.questions.empty())
         return fail(QObject::tr("%1: nothing copied: Varnolith cannot tell whether both states are of the same "
                                 "game (%2); if they are, add --same-game")
                         .arg(shown(to), matchGames(image, targetImage).why));
@@ -312,7 +316,7 @@ StateOptions::StateOptions()
               QStringLiteral("BEFORE"))
     , sramSize(QStringLiteral("sram-size"),
                QStringLiteral("With --export-sram: the size of the cartridge's RAM, for states that do not say it "
-                              "(mGBA's Game Boy states)."),
+                              "(snes9x's states, mGBA's Game Boy states)."),
                QStringLiteral("BYTES"))
     , sameGame(QStringLiteral("same-game"),
                QStringLiteral("With --copy-memory: both states are of the same game, where their files do not "

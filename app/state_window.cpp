@@ -369,9 +369,8 @@ void StateWindow::showState()
     const bool askSize = ram.whyNone.isEmpty() && !ram.sizeKnown;
     if (askSize) {
         sramSize_->addItem(tr("Choose"));
-        for (const qsizetype size : {0x200, 0x800, 0x2000, 0x8000, 0x10000, 0x20000})
-            if (size <= ram.size)
-                sramSize_->addItem(sizeText(size), QVariant::fromValue(size));
+        for (const qsizetype size : ram.sizes)
+            sramSize_->addItem(sizeText(size), QVariant::fromValue(size));
         sramSize_->setToolTip(tr("The state does not say how much of its save buffer the cartridge has: the "
                                  "game's cartridge header does (8 KiB for most games)."));
     }
@@ -448,7 +447,10 @@ void StateWindow::exportSram()
     QString error;
     if (!writeWholeFile(*out, save.bytes, &error))
         return warn(tr("Could not write \"%1\":\n%2").arg(native(*out), error));
-    say({tr("Battery save written: %1, %2.").arg(native(*out), sizeText(save.bytes.size()))});
+    QStringList lines{tr("Battery save written: %1, %2.").arg(native(*out), sizeText(save.bytes.size()))};
+    if (!save.note.isEmpty())
+        lines << tr("Note: %1.").arg(save.note);
+    say(lines);
 }
 
 void StateWindow::importSram()

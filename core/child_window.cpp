@@ -3,8 +3,11 @@
 #include "core/prompter.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QHash>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <algorithm>
 
 namespace varnolith {
@@ -16,6 +19,47 @@ bool userSettings = false;
 QString placeKey(const QWidget& window)
 {
     return QStringLiteral("windows/%1/geometry").arg(window.objectName());
+}
+
+// The places of windows hidden lately, not written yet: the settings file is
+// written (and synced to disk) once the windows have settled, never while one
+// of them opens or closes, and at the latest when the program ends.
+QHash<QString, QByteArray>& unwrittenPlaces()
+{
+    static QHash<QString, QByteArray> places;
+    return places;
+}
+
+void writePlaces()
+{
+    QHash<QString, QByteArray>& places = unwrittenPlaces();
+    if (places.isEmpty())
+        return;
+    const std::unique_ptr<QSettings> settings = openSettings();
+    for (auto it = places.cbegin(); it != places.cend(); ++it)
+        settings->setValue(it.key(), it.value());
+    places.clear();
+}
+
+void writePlacesSoon()
+{
+    static bool scheduled = false;
+    if (!qApp) {
+        writePlaces();
+        return;
+    }
+    if (scheduled)
+        return;
+    scheduled = true;
+    static const bool atTheEnd = [] {
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, &writePlaces);
+        return true;
+    }();
+    Q_UNUSED(atTheEnd);
+    QTimer::singleShot(1000, qApp, [] {
+        scheduled = false;
+        writePlaces();
+    });
 }
 
 } // namespace
@@ -40,14 +84,17 @@ PlacedWindow::PlacedWindow(QWidget* parent)
 
 PlacedWindow::~PlacedWindow()
 {
-    // Still shown at the end of the program (the session ends, say).
+    // Still shown at the end of the program (the session ends, say). Whatever
+    // waits is written now: this may be the end.
     if (isVisible())
         rememberPlace();
+    writePlaces();
 }
 
 bool PlacedWindow::hasRememberedPlace() const
 {
-    return !objectName().isEmpty() && openSettings()->contains(placeKey(*this));
+    return !objectName().isEmpty()
+        && (unwrittenPlaces().contains(placeKey(*this)) || openSettings()->contains(placeKey(*this)));
 }
 
 void PlacedWindow::showEvent(QShowEvent* event)
@@ -55,9 +102,18 @@ void PlacedWindow::showEvent(QShowEvent* event)
     // Before the window is mapped, so that it appears in its place. Without a
     // place set, a window shown again may be put elsewhere by the window manager.
     if (!event->spontaneous()) {
-        const bool remembered = hasRememberedPlace();
-        if (remembered)
-            restoreGeometry(openSettings()->value(placeKey(*this)).toByteArray());
+        bool remembered = false;
+        if (!objectName().isEmpty()) {
+            const QString key = placeKey(*this);
+            const auto unwritten = unwrittenPlaces().constFind(key);
+            if (unwritten != unwrittenPlaces().cend()) {
+                restoreGeometry(*unwritten);
+                remembered = true;
+            } else if (const std::unique_ptr<QSettings> settings = openSettings(); settings->contains(key)) {
+                restoreGeometry(settings->value(key).toByteArray());
+                remembered = true;
+            }
+        }
         keepOnScreen(remembered);
     }
     QMainWindow::showEvent(event);
@@ -103,8 +159,10 @@ void PlacedWindow::hideEvent(QHideEvent* event)
 
 void PlacedWindow::rememberPlace()
 {
-    if (!objectName().isEmpty())
-        openSettings()->setValue(placeKey(*this), saveGeometry());
+    if (objectName().isEmpty())
+        return;
+    unwrittenPlaces().insert(placeKey(*this), saveGeometry());
+    writePlacesSoon();
 }
 
 ChildWindow::ChildWindow(QWidget* parent)
