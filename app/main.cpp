@@ -3,6 +3,7 @@
 #include "app/pictures.h"
 #include "app/state_command_line.h"
 #include "core/child_window.h"
+#include "core/state_file.h"
 #ifdef VARNOLITH_TIMED_START
 #include "tools/timed_start.h"
 #endif
@@ -94,6 +95,7 @@ void holdMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
 
 int main(int argc, char* argv[])
 {
+    varnolith::keepFreedBuffers();
     QApplication::setApplicationName(QStringLiteral("Varnolith"));
     QApplication::setApplicationVersion(QStringLiteral(VARNOLITH_VERSION));
 

@@ -18,6 +18,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace varnolith {
 
@@ -275,6 +278,16 @@ int writeAndSync(int fd, const QByteArray& bytes, SaveStage written, SaveStage s
     return saveStageFault(synced);
 }
 #endif
+
+void keepFreedBuffers()
+{
+#ifdef __GLIBC__
+    // Buffers below 16 MiB (every state these consoles' emulators write) come from
+    // the heap and go back to it; up to 32 MiB free at its top stays there.
+    mallopt(M_MMAP_THRESHOLD, 16 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 32 * 1024 * 1024);
+#endif
+}
 
 QString notAStateFile(const QString& path)
 {

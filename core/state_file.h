@@ -20,6 +20,13 @@ struct PlannedWrite {
 // file. Looks without opening, so a pipe never blocks.
 QString notAStateFile(const QString& path);
 
+// Has the memory of the large buffers a Load or a Save frees (a whole file, an
+// unpacked state) kept for the next ones rather than given back to the system at
+// once: otherwise each new buffer of a few hundred KB is mapped afresh, and the
+// first touch of every page of it costs more than unpacking and checking the
+// state. Called once, at the start of the program.
+void keepFreedBuffers();
+
 // A state file read whole.
 struct FileContents {
     QByteArray bytes;

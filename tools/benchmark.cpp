@@ -24,6 +24,7 @@
 #include "app/navigator.h"
 #include "core/backups.h"
 #include "core/prompter.h"
+#include "core/state_file.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -363,6 +364,8 @@ void print(const char* what, const QString& editor, const Timing& t)
 
 int main(int argc, char* argv[])
 {
+    // As the program does at its start.
+    keepFreedBuffers();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 15;
