@@ -8,6 +8,7 @@
 #include "app/main_window.h"
 #include "app/navigator.h"
 #include "core/editor_window.h"
+#include "support/files.h"
 #include "support/harness.h"
 
 #include <QApplication>
@@ -17,6 +18,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <memory>
 
@@ -139,6 +141,20 @@ private slots:
         QVERIFY2(QGuiApplication::primaryScreen()->availableGeometry().contains(dialogPlace),
                  qPrintable(describe(dialogPlace)));
         QVERIFY2(buttonsOff.isEmpty(), qPrintable(buttonsOff.join('\n')));
+    }
+
+    // The state window, with a state's facts on its first page.
+    void theStateWindowFits()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("fceumm-nes.state");
+        writeFile(path, readFixture("more/fceumm-nes.state"));
+        main->openStateItself(path);
+        ChildWindow* window = main->navigator().window(stateItselfKey);
+        QVERIFY(window && QTest::qWaitForWindowExposed(window));
+        QVERIFY2(QGuiApplication::primaryScreen()->availableGeometry().contains(window->frameGeometry()),
+                 qPrintable(describe(window->frameGeometry())));
+        window->close();
     }
 
     // The help can be resized: it is made as large as the screen allows.
