@@ -50,9 +50,14 @@ public:
             if (!sameSize || pieces.back() != QByteArrayView(inner_).sliced(at, pieces.back().size()))
                 changed.push_back(pieces.size() - 1);
         }
+        // A chunk that was packed to less than a twentieth of its size (mostly runs
+        // of zeros, as in a Genesis state) packs quicker at the next level.
+        const auto mostlyRuns = [&](std::size_t chunk) {
+            return chunk < chunks_.size() && (chunks_[chunk].second - 4) * 20 < pieces[chunk].size();
+        };
         std::vector<QByteArray> packed(pieces.size());
         for (const std::size_t chunk : changed)
-            packed[chunk] = zlib::quickDeflate(pieces[chunk]);
+            packed[chunk] = zlib::quickDeflate(pieces[chunk], mostlyRuns(chunk));
 
         QByteArray bytes;
         bytes.reserve(file_.size() + 64);

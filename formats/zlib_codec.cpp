@@ -52,11 +52,15 @@ QByteArray deflate(QByteArrayView input, int level, Wrapping wrapping)
     return result == Z_STREAM_END ? output : QByteArray();
 }
 
-QByteArray quickDeflate(QByteArrayView input)
+QByteArray quickDeflate(QByteArrayView input, bool mostlyRuns)
 {
-    // One compressor a thread, made at its first use (it holds its tables).
-    thread_local const std::unique_ptr<libdeflate_compressor, void (*)(libdeflate_compressor*)> compressor(
-        libdeflate_alloc_compressor(1), libdeflate_free_compressor);
+    // One compressor of each level a thread, made at its first use (it holds its tables).
+    using Compressor = std::unique_ptr<libdeflate_compressor, void (*)(libdeflate_compressor*)>;
+    thread_local Compressor made[2] = {{nullptr, libdeflate_free_compressor}, {nullptr, libdeflate_free_compressor}};
+    const int level = mostlyRuns ? 2 : 1;
+    Compressor& compressor = made[level - 1];
+    if (!compressor)
+        compressor.reset(libdeflate_alloc_compressor(level));
     if (!compressor)
         return {};
     QByteArray output(qsizetype(libdeflate_zlib_compress_bound(compressor.get(), size_t(input.size()))),

@@ -20,8 +20,11 @@ QByteArray deflate(QByteArrayView input, int level, Wrapping wrapping);
 
 // `input` as one zlib stream, made the quickest way there is (libdeflate at its
 // fastest level, several times zlib's speed): for data no emulator's own bytes
-// are to be matched for. Empty when it cannot be made.
-QByteArray quickDeflate(QByteArrayView input);
+// are to be matched for. Empty when it cannot be made. With `mostlyRuns`, for data
+// known to pack to a small part of its size (long runs of zeros, say), at
+// libdeflate's next level, which is quicker there than its fastest one (and
+// slower on other data).
+QByteArray quickDeflate(QByteArrayView input, bool mostlyRuns = false);
 
 // What inflating found: the data, and how many input bytes the stream used.
 struct Inflated {

@@ -300,12 +300,15 @@ private slots:
     // input, whatever its size.
     void quickStreamsUnpackWithZlib()
     {
-        for (const qsizetype size : {0, 1000, 0x20000, 0x100007}) {
-            QByteArray input(size, Qt::Uninitialized);
-            for (qsizetype i = 0; i < size; ++i)
-                input[i] = char((i % 251) * (i / 4099) + (i % 7 == 0 ? i >> 8 : 0));
-            QVERIFY2(zlibUnpacked(zlib::quickDeflate(input)) == input, qPrintable(QString::number(size)));
-        }
+        for (const bool mostlyRuns : {false, true})
+            for (const qsizetype size : {0, 1000, 0x20000, 0x100007}) {
+                QByteArray input(size, Qt::Uninitialized);
+                for (qsizetype i = 0; i < size; ++i)
+                    input[i] = mostlyRuns ? char(i % 4099 == 0 ? i >> 12 : 0)
+                                          : char((i % 251) * (i / 4099) + (i % 7 == 0 ? i >> 8 : 0));
+                QVERIFY2(zlibUnpacked(zlib::quickDeflate(input, mostlyRuns)) == input,
+                         qPrintable(QStringLiteral("%1 %2").arg(size).arg(mostlyRuns)));
+            }
     }
 
     void rzipChunksAreRewrittenOnlyWhereTheyChanged()
