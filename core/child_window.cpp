@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
+#include <optional>
 
 namespace varnolith {
 
@@ -62,6 +63,19 @@ void writePlacesSoon()
     });
 }
 
+// The place remembered for `window`: waiting to be written, or in the settings.
+std::optional<QByteArray> rememberedPlace(const QWidget& window)
+{
+    if (window.objectName().isEmpty())
+        return std::nullopt;
+    const QString key = placeKey(window);
+    if (const auto unwritten = unwrittenPlaces().constFind(key); unwritten != unwrittenPlaces().cend())
+        return *unwritten;
+    if (const std::unique_ptr<QSettings> settings = openSettings(); settings->contains(key))
+        return settings->value(key).toByteArray();
+    return std::nullopt;
+}
+
 } // namespace
 
 std::unique_ptr<QSettings> openSettings()
@@ -93,8 +107,7 @@ PlacedWindow::~PlacedWindow()
 
 bool PlacedWindow::hasRememberedPlace() const
 {
-    return !objectName().isEmpty()
-        && (unwrittenPlaces().contains(placeKey(*this)) || openSettings()->contains(placeKey(*this)));
+    return rememberedPlace(*this).has_value();
 }
 
 void PlacedWindow::showEvent(QShowEvent* event)
@@ -102,19 +115,10 @@ void PlacedWindow::showEvent(QShowEvent* event)
     // Before the window is mapped, so that it appears in its place. Without a
     // place set, a window shown again may be put elsewhere by the window manager.
     if (!event->spontaneous()) {
-        bool remembered = false;
-        if (!objectName().isEmpty()) {
-            const QString key = placeKey(*this);
-            const auto unwritten = unwrittenPlaces().constFind(key);
-            if (unwritten != unwrittenPlaces().cend()) {
-                restoreGeometry(*unwritten);
-                remembered = true;
-            } else if (const std::unique_ptr<QSettings> settings = openSettings(); settings->contains(key)) {
-                restoreGeometry(settings->value(key).toByteArray());
-                remembered = true;
-            }
-        }
-        keepOnScreen(remembered);
+        const std::optional<QByteArray> place = rememberedPlace(*this);
+        if (place)
+            restoreGeometry(*place);
+        keepOnScreen(place.has_value());
     }
     QMainWindow::showEvent(event);
 }

@@ -18,6 +18,15 @@ function(run expected_result expected_output expected_error)
     set(told "${error}" PARENT_SCOPE)
 endfunction()
 
+# Fails with `why` unless the 8 KiB at `offset` of the state `path` are the battery
+# save changed.srm holds (`changed`, in hexadecimal).
+function(expect_battery_save path offset why)
+    file(READ "${path}" found OFFSET ${offset} LIMIT 8192 HEX)
+    if(NOT found STREQUAL changed)
+        message(SEND_ERROR "${why}")
+    endif()
+endfunction()
+
 string(REPLACE "." "\\." version "${VERSION}")
 run(0 "^Varnolith ${version}\n$" "^$" --version)
 run(0 "^Varnolith ${version}\n$" "^$" -v)
@@ -119,10 +128,7 @@ string(REPEAT "Z" 100 short)
 file(WRITE "${work}/short.srm" "${short}")
 run(0 "^[^\n]*game.state: cartridge RAM: 8192 bytes \\(8 KiB\\) replaced by the battery save\n[^\n]*game.state: saved \\(backup: [^\n]+\\.bak\\)\n$"
     "^$" --import-sram "${work}/game.state" "${work}/changed.srm")
-file(READ "${work}/game.state" imported OFFSET 1837 LIMIT 8192 HEX)
-if(NOT imported STREQUAL changed)
-    message(SEND_ERROR "--import-sram did not put the battery save in place of the cartridge RAM")
-endif()
+expect_battery_save("${work}/game.state" 1837 "--import-sram did not put the battery save in place of the cartridge RAM")
 configure_file("${fixtures}/more/gpgx-md.state" "${work}/md.state" COPYONLY)
 run(1 "^$" "^varnolith: Genesis Plus GX states hold none: the emulator keeps the battery save in its \\.srm file alone\\. Nothing was saved; the file is unchanged\\.
 $"
@@ -174,10 +180,7 @@ endif()
 configure_file("${fixtures}/snes/snes9x-libretro.bin" "${work}/snes9x.state" COPYONLY)
 run(0 "^[^\n]*snes9x.state: cartridge RAM: the first 8192 bytes \\(8 KiB\\) of the save buffer of 524288 bytes \\(512 KiB\\) replaced by the battery save\n"
     "^$" --import-sram "${work}/snes9x.state" "${work}/changed.srm")
-file(READ "${work}/snes9x.state" imported OFFSET 199586 LIMIT 8192 HEX)
-if(NOT imported STREQUAL changed)
-    message(SEND_ERROR "--import-sram did not put the battery save at the start of the snes9x state's block SRA")
-endif()
+expect_battery_save("${work}/snes9x.state" 199586 "--import-sram did not put the battery save at the start of the snes9x state's block SRA")
 
 # The Game Boy Advance: mGBA's save data is the save memory; VBA-M keeps two
 # buffers and does not say which one the game uses.
@@ -194,10 +197,7 @@ run(1 "^$" "^varnolith: [^\n]*new.state: nothing copied: Varnolith cannot tell w
     --copy-memory "${work}/game.state" "${work}/new.state")
 run(0 "new.state: Only the memory moves[^\n]*\n[^\n]*work RAM: 8192 bytes \\(8 KiB\\) copied\n[^\n]*cartridge RAM: 8192 bytes \\(8 KiB\\) copied\n[^\n]*new.state: saved \\(backup: [^\n]+\\)\n$"
     "^$" --copy-memory "${work}/game.state" "${work}/new.state" --same-game)
-file(READ "${work}/new.state" copied OFFSET 2075 LIMIT 8192 HEX)
-if(NOT copied STREQUAL changed)
-    message(SEND_ERROR "--copy-memory did not copy the cartridge RAM into the 2026 state's field \"sram\"")
-endif()
+expect_battery_save("${work}/new.state" 2075 "--copy-memory did not copy the cartridge RAM into the 2026 state's field \"sram\"")
 configure_file("${fixtures}/more/vbam-gbc.state" "${work}/gbc.state" COPYONLY)
 run(1 "^$" "nothing copied: the first holds 8192 bytes \\(8 KiB\\) of work RAM and the target 32768 bytes \\(32 KiB\\)"
     --copy-memory "${fixtures}/more/vbam-gb.state" "${work}/gbc.state")
