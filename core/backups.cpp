@@ -58,6 +58,18 @@ const QRegularExpression& namePattern()
     return pattern;
 }
 
+// The time a backup's name gives ("2026-12-14T21-05-09"), in UTC or local time:
+// read field by field, which is many times quicker than a parse by format.
+std::optional<QDateTime> timeIn(QStringView text, bool utc)
+{
+    const auto field = [text](int at, int length) { return text.mid(at, length).toInt(); };
+    const QDate date(field(0, 4), field(5, 2), field(8, 2));
+    const QTime time(field(11, 2), field(14, 2), field(17, 2));
+    if (!date.isValid() || !time.isValid())
+        return std::nullopt;
+    return utc ? QDateTime(date, time, Qt::UTC) : QDateTime(date, time);
+}
+
 QString backupName(const QString& stateName, const QString& stamp, int number)
 {
     return number == 1 ? QStringLiteral("%1.%2.bak").arg(stateName, stamp)
@@ -108,16 +120,21 @@ std::vector<Backup> backupsOf(const QString& statePath)
         int number;
     };
     std::vector<Found> found;
-    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+#ifdef Q_OS_UNIX
+    const QStringList names = files::namesIn(state.path());
+#else
+    const QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
+#endif
+    for (const QString& name : names) {
         if (!name.startsWith(prefix, Qt::CaseSensitive))
             continue;
         const auto match = namePattern().match(QStringView(name).mid(prefix.size()));
         if (!match.hasMatch())
             continue;
-        const QDateTime made = QDateTime::fromString(match.captured(1), timeFormat);
-        if (!made.isValid())
+        const std::optional<QDateTime> made = timeIn(match.capturedView(1), !match.capturedView(2).isEmpty());
+        if (!made)
             continue;
-        Backup backup{folder.filePath(name), match.captured(2).isEmpty() ? made : QDateTime(made.date(), made.time(), Qt::UTC)};
+        Backup backup{folder.filePath(name), *made};
 #ifdef Q_OS_UNIX
         struct stat st {};
         if (::lstat(files::native(backup.path).constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())

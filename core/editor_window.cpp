@@ -264,9 +264,6 @@ QIcon markIcon(bool held)
     return QIcon(pixmap);
 }
 
-const char* const markable = "markable";
-const char* const ownToolTip = "ownToolTip";
-
 } // namespace
 
 QString markLegend()
@@ -280,13 +277,12 @@ void EditorWindow::prepareMarks()
     // keeps its size when marks come and go.
     for (const auto& step : steps_) {
         auto* box = findChild<QCheckBox*>(step->key());
-        const CheatWrites cheat = step->asCheat();
+        CheatWrites cheat = step->asCheat();
         if (!box || box->isHidden() || cheat.writes.empty() || !cheat.whyNot.isEmpty())
             continue;
-        box->setProperty(markable, true);
-        box->setProperty(ownToolTip, box->toolTip());
         box->setIcon(markIcon(false));
         box->setIconSize(QSize(14, 14));
+        marks_.push_back({box, step.get(), std::move(cheat.writes), box->toolTip(), false});
     }
 }
 
@@ -294,22 +290,26 @@ void EditorWindow::markWhatTheFileHolds(const ByteAt& byteAt, StateLayout layout
 {
     static const QIcon empty = markIcon(false);
     static const QIcon held = markIcon(true);
-    for (const auto& step : steps_) {
-        auto* box = findChild<QCheckBox*>(step->key());
-        if (!box || !box->property(markable).toBool() || !runs(*step, routine))
+    const QString note = tr("The loaded file already has this.");
+    for (Mark& mark : marks_) {
+        if (!runs(*mark.step, routine))
             continue;
         bool holds = bool(byteAt);
-        for (const ByteWrite& w : step->asCheat().writes) {
+        for (const ByteWrite& w : mark.writes) {
             if (!holds)
                 break;
             const std::optional<quint8> byte = byteAt(w.position.in(layout));
             holds = byte && *byte == w.value;
         }
+        if (mark.shown == holds)
+            continue;
+        mark.shown = holds;
+        QCheckBox* box = mark.box;
         box->setProperty("alreadyInFile", holds);
         box->setIcon(holds ? held : empty);
-        const QString own = box->property(ownToolTip).toString();
-        const QString note = tr("The loaded file already has this.");
-        box->setToolTip(!holds ? own : own.isEmpty() ? note : own + QLatin1Char('\n') + note);
+        box->setToolTip(!holds                     ? mark.ownToolTip
+                            : mark.ownToolTip.isEmpty() ? note
+                                                        : mark.ownToolTip + QLatin1Char('\n') + note);
         // The status bar explains the mark while the pointer is on the box.
         box->setStatusTip(holds ? markLegend() : QString());
     }

@@ -231,6 +231,16 @@ private:
     std::vector<Held> held_;
     Confirmation confirmation_ = Confirmation::message(QStringLiteral("File Saved!"));
     std::vector<std::unique_ptr<Step>> steps_;
+    // The boxes that can be marked, each with its step, its writes, its own
+    // tooltip and whether it shows the mark.
+    struct Mark {
+        QCheckBox* box;
+        const Step* step;
+        Writes writes;
+        QString ownToolTip;
+        std::optional<bool> shown;
+    };
+    std::vector<Mark> marks_;
     std::vector<FileDialogDeclaration> dialogs_;
     QLabel* fileLine_ = nullptr;
     bool fitted_ = false;

@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 #ifdef __linux__
@@ -179,6 +180,21 @@ bool isOwnNewFileName(const QString& name, const QString& stateName)
     static const QRegularExpression digits(QStringLiteral("^[0-9a-f]{8}$"));
     const QString prefix = QLatin1Char('.') + stateName + newFileMark;
     return name.startsWith(prefix, Qt::CaseSensitive) && digits.match(name.mid(prefix.size())).hasMatch();
+}
+
+QStringList namesIn(const QString& folder)
+{
+    QStringList names;
+    DIR* dir = ::opendir(native(folder).constData());
+    if (!dir)
+        return names;
+    while (const struct dirent* entry = ::readdir(dir)) {
+        const char* name = entry->d_name;
+        if (std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0)
+            names.push_back(QFile::decodeName(name));
+    }
+    ::closedir(dir);
+    return names;
 }
 
 bool copyAttributes(int from, int to, QString* why)

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 #ifdef Q_OS_UNIX
@@ -67,6 +68,10 @@ bool isOwnNewFileName(const QString& name, const QString& stateName);
 // them (Linux; elsewhere nothing to do). False, with `why`, for one that cannot be
 // given.
 bool copyAttributes(int from, int to, QString* why);
+
+// The names in a folder but "." and "..", unsorted, read in one pass; none when
+// it cannot be read.
+QStringList namesIn(const QString& folder);
 
 // Syncs the folder of `path`, so that a rename or a new name in it lasts.
 void syncFolderOf(const QString& path);

@@ -452,7 +452,7 @@ void removeLeftovers(const QString& path)
     const QFileInfo info(path);
     const QDir folder = info.dir();
     const time_t before = std::time(nullptr) - 600;
-    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+    for (const QString& name : namesIn(info.path())) {
         if (!isOwnNewFileName(name, info.fileName()))
             continue;
         const QByteArray left = native(folder.filePath(name));
