@@ -33,7 +33,18 @@ KnownStreams::~KnownStreams()
 void KnownStreams::tell(QByteArrayView stream, Wrapping wrapping, QByteArrayView data)
 {
     if (knownStreams)
-        knownStreams->known_.push_back({stream, wrapping, data});
+        knownStreams->known_.push_back({stream, wrapping, data, {}});
+}
+
+void KnownStreams::tell(QByteArray stream, Wrapping wrapping, QByteArray data)
+{
+    if (!knownStreams)
+        return;
+    // The arrays' bytes stay where they are when the arrays are moved.
+    Known known{stream, wrapping, data, {std::move(stream), std::move(data)}};
+    known.stream = known.kept[0];
+    known.data = known.kept[1];
+    knownStreams->known_.push_back(std::move(known));
 }
 
 QByteArray deflate(QByteArrayView input, int level, Wrapping wrapping)

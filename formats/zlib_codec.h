@@ -55,12 +55,15 @@ public:
     // `stream` (all of it one stream, of `wrapping`) inflated to `data` when it
     // was read. Both must outlive this object. Nothing while none lives.
     static void tell(QByteArrayView stream, Wrapping wrapping, QByteArrayView data);
+    // The same for a stream made and checked just now, kept here while needed.
+    static void tell(QByteArray stream, Wrapping wrapping, QByteArray data);
 
 private:
     struct Known {
         QByteArrayView stream;
         Wrapping wrapping;
         QByteArrayView data;
+        QByteArray kept[2];
     };
     friend std::optional<Inflated> inflate(QByteArrayView, Wrapping, qsizetype, QString*, qsizetype);
     std::vector<Known> known_;

@@ -1,0 +1,454 @@
+#include "formats/deflate_patch.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+#include <libdeflate.h>
+#include <memory>
+
+// Deflate data is a row of blocks, each a header and codes: a literal byte, or a
+// length and a distance that copy earlier bytes, up to an end-of-block code.
+// A few bytes changed in the data leave almost every code as it was: this walks
+// the codes of the old data, keeps every one that gives the same bytes in the
+// new data (its bits copied as they are), and gives the bytes around each change
+// as a stored block between two pieces of the block it interrupts (ended with
+// that block's end code, and begun again with a copy of its header). Codes that
+// copy from a changed byte are bad too; no code farther than the largest
+// distance (32 KiB) after the last change can be, so from there on the old bits
+// are copied to the end without being read.
+
+namespace varnolith::zlib {
+
+namespace {
+
+constexpr int maxBits = 15;
+constexpr qsizetype window = 32768;
+// Beyond this the data differs in too many places for the pieces to pay (the
+// data grows by that many bytes): it is packed anew.
+constexpr qsizetype mostGrowth = 16384;
+
+constexpr std::array<std::uint16_t, 29> lengthBase{3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
+                                                   31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+constexpr std::array<std::uint8_t, 29> lengthExtra{0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                                                   2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+constexpr std::array<std::uint16_t, 30> distanceBase{1,   2,   3,   4,   5,   7,    9,    13,   17,   25,
+                                                     33,  49,  65,  97,  129, 193,  257,  385,  513,  769,
+                                                     1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
+constexpr std::array<std::uint8_t, 30> distanceExtra{0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
+                                                     6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
+// The order in which a dynamic block gives the lengths of its code-length code.
+constexpr std::array<std::uint8_t, 19> lengthOrder{16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
+
+unsigned reversed(unsigned code, int length)
+{
+    unsigned r = 0;
+    for (int i = 0; i < length; ++i, code >>= 1)
+        r = (r << 1) | (code & 1);
+    return r;
+}
+
+// Bits read from the lowest of each byte up, as deflate packs them.
+class BitReader {
+public:
+    BitReader(const std::uint8_t* data, qsizetype size) : data_(data), size_(size) {}
+    // The `n` bits (up to 56) from bit `at` on, zeros past the end.
+    std::uint64_t peekAt(std::uint64_t at, int n) const
+    {
+        const qsizetype byte = qsizetype(at >> 3);
+        std::uint64_t word = 0;
+        if (byte + 8 <= size_)
+            std::memcpy(&word, data_ + byte, 8);
+        else
+            for (qsizetype i = byte; i < size_; ++i)
+                word |= std::uint64_t(data_[i]) << (8 * (i - byte));
+        return (word >> (at & 7)) & ((std::uint64_t(1) << n) - 1);
+    }
+    std::uint64_t peek(int n) const { return peekAt(at_, n); }
+    std::uint64_t take(int n)
+    {
+        const std::uint64_t bits = peek(n);
+        at_ += std::uint64_t(n);
+        return bits;
+    }
+    void skip(qsizetype n) { at_ += std::uint64_t(n); }
+    void align() { at_ = (at_ + 7) & ~std::uint64_t(7); }
+    std::uint64_t at() const { return at_; }
+    std::uint64_t end() const { return std::uint64_t(size_) * 8; }
+    bool overrun() const { return at_ > end(); }
+
+private:
+    const std::uint8_t* data_;
+    qsizetype size_;
+    std::uint64_t at_ = 0;
+};
+
+class BitWriter {
+public:
+    explicit BitWriter(qsizetype reserve) { out_.reserve(std::size_t(reserve)); }
+    void put(std::uint64_t bits, int n) // up to 32 bits
+    {
+        buffer_ |= bits << count_;
+        count_ += n;
+        if (count_ >= 32) {
+            const std::uint32_t word = std::uint32_t(buffer_);
+            for (int i = 0; i < 4; ++i)
+                out_.push_back(std::uint8_t(word >> (8 * i)));
+            buffer_ >>= 32;
+            count_ -= 32;
+        }
+    }
+    // The bits of `source` from `from` to `to`, as they are.
+    void copy(const BitReader& source, std::uint64_t from, std::uint64_t to)
+    {
+        for (; from + 32 <= to; from += 32)
+            put(source.peekAt(from, 32), 32);
+        if (from < to)
+            put(source.peekAt(from, int(to - from)), int(to - from));
+    }
+    // Up to the next whole byte with zeros, every whole byte written out.
+    void align()
+    {
+        put(0, (8 - count_ % 8) % 8);
+        for (; count_ > 0; count_ -= 8, buffer_ >>= 8)
+            out_.push_back(std::uint8_t(buffer_));
+        buffer_ = 0;
+        count_ = 0;
+    }
+    void bytes(const char* data, qsizetype size) // once aligned
+    {
+        out_.insert(out_.end(), reinterpret_cast<const std::uint8_t*>(data),
+                    reinterpret_cast<const std::uint8_t*>(data) + size);
+    }
+    std::uint64_t position() const { return std::uint64_t(out_.size()) * 8 + std::uint64_t(count_); }
+    // Clears a bit already put.
+    void clear(std::uint64_t bit)
+    {
+        const std::size_t byte = std::size_t(bit >> 3);
+        if (byte < out_.size())
+            out_[byte] &= std::uint8_t(~(1u << (bit & 7)));
+        else
+            buffer_ &= ~(std::uint64_t(1) << (bit - std::uint64_t(out_.size()) * 8));
+    }
+    QByteArray finished()
+    {
+        align();
+        return QByteArray(reinterpret_cast<const char*>(out_.data()), qsizetype(out_.size()));
+    }
+
+private:
+    std::vector<std::uint8_t> out_;
+    std::uint64_t buffer_ = 0;
+    int count_ = 0;
+};
+
+// A prefix code read through one table of every `bits`-bit pattern: each entry
+// the symbol and its code's length (0: no code starts so).
+struct Decoder {
+    std::vector<std::uint32_t> table;
+    int bits = 0;
+    // Each symbol's code as written (bit-reversed) and its length.
+    std::vector<std::pair<std::uint16_t, std::uint8_t>> codes;
+
+    bool build(const std::uint8_t* lengths, int count)
+    {
+        std::array<int, maxBits + 1> perLength{};
+        for (int s = 0; s < count; ++s)
+            ++perLength[lengths[s]];
+        perLength[0] = 0;
+        bits = 0;
+        int left = 1;
+        for (int length = 1; length <= maxBits; ++length) {
+            left = (left << 1) - perLength[length];
+            if (left < 0)
+                return false; // more codes than there is room for
+            if (perLength[length])
+                bits = length;
+        }
+        std::array<unsigned, maxBits + 2> next{};
+        for (int length = 1, code = 0; length <= maxBits; ++length) {
+            code = (code + perLength[length - 1]) << 1;
+            next[length] = unsigned(code);
+        }
+        table.assign(std::size_t(1) << bits, 0);
+        codes.assign(std::size_t(count), {0, 0});
+        for (int s = 0; s < count; ++s) {
+            const int length = lengths[s];
+            if (!length)
+                continue;
+            const unsigned code = reversed(next[length]++, length);
+            codes[std::size_t(s)] = {std::uint16_t(code), std::uint8_t(length)};
+            for (unsigned fill = code; fill < table.size(); fill += 1u << length)
+                table[fill] = (std::uint32_t(s) << 4) | std::uint32_t(length);
+        }
+        return true;
+    }
+    // The next symbol, or -1.
+    int read(BitReader& in) const
+    {
+        if (!bits)
+            return -1;
+        const std::uint32_t entry = table[std::size_t(in.peek(bits))];
+        if (!(entry & 15))
+            return -1;
+        in.skip(int(entry & 15));
+        return int(entry >> 4);
+    }
+};
+
+const std::pair<Decoder, Decoder>& fixedCodes()
+{
+    static const std::pair<Decoder, Decoder> codes = [] {
+        std::array<std::uint8_t, 288> literal{};
+        std::fill(literal.begin(), literal.begin() + 144, 8);
+        std::fill(literal.begin() + 144, literal.begin() + 256, 9);
+        std::fill(literal.begin() + 256, literal.begin() + 280, 7);
+        std::fill(literal.begin() + 280, literal.end(), 8);
+        std::array<std::uint8_t, 30> distance{};
+        distance.fill(5);
+        std::pair<Decoder, Decoder> made;
+        made.first.build(literal.data(), int(literal.size()));
+        made.second.build(distance.data(), int(distance.size()));
+        return made;
+    }();
+    return codes;
+}
+
+// Reads a dynamic block's code lengths into its two codes.
+bool readDynamicHeader(BitReader& in, Decoder& literal, Decoder& distance)
+{
+    const int literals = int(in.take(5)) + 257;
+    const int distances = int(in.take(5)) + 1;
+    const int lengthCodes = int(in.take(4)) + 4;
+    if (literals > 286 || distances > 30)
+        return false;
+    std::array<std::uint8_t, 19> codeLengths{};
+    for (int i = 0; i < lengthCodes; ++i)
+        codeLengths[lengthOrder[std::size_t(i)]] = std::uint8_t(in.take(3));
+    Decoder lengthCode;
+    if (!lengthCode.build(codeLengths.data(), 19))
+        return false;
+    std::array<std::uint8_t, 286 + 30> lengths{};
+    for (int i = 0; i < literals + distances;) {
+        const int symbol = lengthCode.read(in);
+        if (symbol < 0)
+            return false;
+        if (symbol < 16) {
+            lengths[std::size_t(i++)] = std::uint8_t(symbol);
+            continue;
+        }
+        int repeat = 0;
+        std::uint8_t value = 0;
+        if (symbol == 16) {
+            if (i == 0)
+                return false;
+            value = lengths[std::size_t(i - 1)];
+            repeat = 3 + int(in.take(2));
+        } else {
+            repeat = symbol == 17 ? 3 + int(in.take(3)) : 11 + int(in.take(7));
+        }
+        if (i + repeat > literals + distances)
+            return false;
+        std::fill_n(lengths.begin() + i, repeat, value);
+        i += repeat;
+    }
+    if (!lengths[256] || in.overrun())
+        return false;
+    return literal.build(lengths.data(), literals) && distance.build(lengths.data() + literals, distances);
+}
+
+// `made` as far as its deflate data goes, once it has unpacked to exactly `after`.
+std::optional<QByteArray> checked(QByteArray made, QByteArrayView after)
+{
+    thread_local std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)> decompressor{
+        libdeflate_alloc_decompressor(), libdeflate_free_decompressor};
+    if (!decompressor)
+        return std::nullopt;
+    thread_local QByteArray unpacked;
+    unpacked.resize(after.size() + 1);
+    std::size_t used = 0;
+    std::size_t size = 0;
+    if (libdeflate_deflate_decompress_ex(decompressor.get(), made.constData(), std::size_t(made.size()),
+                                         unpacked.data(), std::size_t(unpacked.size()), &used, &size)
+            != LIBDEFLATE_SUCCESS
+        || size != std::size_t(after.size()) || QByteArrayView(unpacked).first(after.size()) != after)
+        return std::nullopt;
+    // The old data's last byte may end in fewer bits of padding than the copy of
+    // it now has: a byte of them alone goes.
+    made.truncate(qsizetype(used));
+    return made;
+}
+
+} // namespace
+
+std::optional<QByteArray> patchDeflate(QByteArrayView deflated, QByteArrayView before, QByteArrayView after)
+{
+    if (before.size() != after.size())
+        return std::nullopt;
+    // Where the data differs, in order.
+    std::vector<qsizetype> changes;
+    for (qsizetype at = 0; at < after.size();) {
+        const qsizetype run = std::min<qsizetype>(4096, after.size() - at);
+        if (std::memcmp(before.data() + at, after.data() + at, std::size_t(run)) == 0) {
+            at += run;
+            continue;
+        }
+        for (const qsizetype end = at + run; at < end; ++at)
+            if (before[at] != after[at]) {
+                changes.push_back(at);
+                if (changes.size() > std::size_t(mostGrowth))
+                    return std::nullopt;
+            }
+    }
+    if (changes.empty())
+        return checked(deflated.toByteArray(), after);
+    const qsizetype lastChange = changes.back();
+    // Whether a change lies in [from, to).
+    const auto touches = [&](qsizetype from, qsizetype to) {
+        if (to <= changes.front() || from > lastChange)
+            return false;
+        const auto it = std::lower_bound(changes.begin(), changes.end(), from);
+        return it != changes.end() && *it < to;
+    };
+
+    const auto* data = reinterpret_cast<const std::uint8_t*>(deflated.data());
+    BitReader in(data, deflated.size());
+    BitWriter out(deflated.size() + 1024);
+    std::uint64_t cleanFrom = 0; // the bits not yet copied that are to be
+    qsizetype position = 0;      // in the data
+    // The new data from `from` to `to` as stored blocks, the last one final if `final`.
+    const auto putStored = [&](qsizetype from, qsizetype to, bool final) {
+        do {
+            const qsizetype length = std::min<qsizetype>(65535, to - from);
+            out.put(final && from + length == to ? 1 : 0, 1);
+            out.put(0, 2);
+            out.align();
+            out.put(std::uint64_t(length), 16);
+            out.put(std::uint64_t(~length & 0xFFFF), 16);
+            out.bytes(after.data() + from, length);
+            from += length;
+        } while (from < to);
+    };
+
+    for (bool final = false; !final;) {
+        const std::uint64_t blockStart = in.at();
+        final = in.take(1) != 0;
+        const int type = int(in.take(2));
+        if (type == 0) {
+            // Stored: written again from the new data, whatever it holds.
+            out.copy(in, cleanFrom, blockStart);
+            in.align();
+            const qsizetype length = qsizetype(in.take(16));
+            if (qsizetype(in.take(16)) != (~length & 0xFFFF) || position + length > after.size())
+                return std::nullopt;
+            in.skip(length * 8);
+            if (in.overrun())
+                return std::nullopt;
+            putStored(position, position + length, final);
+            position += length;
+            cleanFrom = in.at();
+            continue;
+        }
+        if (type == 3)
+            return std::nullopt;
+        Decoder dynamicLiteral, dynamicDistance;
+        if (type == 2 && !readDynamicHeader(in, dynamicLiteral, dynamicDistance))
+            return std::nullopt;
+        const Decoder& literal = type == 2 ? dynamicLiteral : fixedCodes().first;
+        const Decoder& distance = type == 2 ? dynamicDistance : fixedCodes().second;
+        const std::uint64_t headerEnd = in.at();
+        out.copy(in, cleanFrom, blockStart);
+        cleanFrom = blockStart;
+        // Where the piece of the block now written has its final bit.
+        std::uint64_t pieceFinalBit = out.position();
+        // The bytes to be stored, while there are (from -1 on: none), and the first
+        // code after them. Good codes between two bad ones are stored with them when
+        // that costs less than beginning the block again.
+        qsizetype dirtyFrom = -1;
+        qsizetype dirtyTo = -1;
+        std::uint64_t resumeAt = 0;
+        const qsizetype gap = qsizetype((headerEnd - blockStart) / 8) + 8;
+
+        for (;;) {
+            if (dirtyFrom >= 0 && position > dirtyTo + gap) {
+                // The changed bytes, then the block begun again with its header.
+                putStored(dirtyFrom, dirtyTo, false);
+                pieceFinalBit = out.position();
+                out.put(final ? 1 : 0, 1);
+                out.put(std::uint64_t(type), 2);
+                out.copy(in, blockStart + 3, headerEnd);
+                cleanFrom = resumeAt;
+                dirtyFrom = -1;
+            }
+            if (dirtyFrom < 0 && position > lastChange + window) {
+                // No code from here on can copy a changed byte: the rest as it is.
+                out.copy(in, cleanFrom, in.end());
+                return checked(out.finished(), after);
+            }
+            const std::uint64_t codeStart = in.at();
+            const int symbol = literal.read(in);
+            if (symbol < 0 || symbol > 285)
+                return std::nullopt;
+            if (symbol == 256) {
+                if (dirtyFrom >= 0) {
+                    // The block ends within bytes given stored: they end it.
+                    putStored(dirtyFrom, position, final);
+                    cleanFrom = in.at();
+                }
+                break;
+            }
+            qsizetype length = 1;
+            qsizetype source = position;
+            if (symbol > 256) {
+                const int l = symbol - 257;
+                length = lengthBase[std::size_t(l)] + qsizetype(in.take(lengthExtra[std::size_t(l)]));
+                const int d = distance.read(in);
+                if (d < 0 || d > 29)
+                    return std::nullopt;
+                const qsizetype back = distanceBase[std::size_t(d)] + qsizetype(in.take(distanceExtra[std::size_t(d)]));
+                if (back > position)
+                    return std::nullopt;
+                source = position - back;
+            }
+            if (in.overrun() || position + length > after.size())
+                return std::nullopt;
+            if (touches(position, position + length) || (source != position && touches(source, source + length))) {
+                if (dirtyFrom < 0) {
+                    // The piece so far, ended with the block's own end code.
+                    out.copy(in, cleanFrom, codeStart);
+                    const auto [code, bits] = literal.codes[256];
+                    out.put(code, bits);
+                    out.clear(pieceFinalBit);
+                    dirtyFrom = position;
+                    if (out.position() > in.at() + 8 * std::uint64_t(mostGrowth))
+                        return std::nullopt;
+                }
+                dirtyTo = position + length;
+                resumeAt = in.at();
+            }
+            position += length;
+        }
+    }
+    if (position != after.size())
+        return std::nullopt;
+    out.copy(in, cleanFrom, in.at());
+    return checked(out.finished(), after);
+}
+
+std::optional<QByteArray> patchZlib(QByteArrayView stream, QByteArrayView before, QByteArrayView after)
+{
+    // Two bytes of header (no preset dictionary), the deflate data, the Adler-32.
+    if (stream.size() < 6 || (stream[1] & 0x20) || (stream[0] & 0x0F) != 8)
+        return std::nullopt;
+    const std::optional<QByteArray> body = patchDeflate(stream.sliced(2, stream.size() - 6), before, after);
+    if (!body)
+        return std::nullopt;
+    QByteArray made = stream.first(2).toByteArray() + *body;
+    const std::uint32_t check = libdeflate_adler32(1, after.data(), std::size_t(after.size()));
+    for (int shift = 24; shift >= 0; shift -= 8)
+        made += char((check >> shift) & 0xFF);
+    return made;
+}
+
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <optional>
+
+namespace varnolith::zlib {
+
+// Bare deflate data that unpacks to `after`, made from `deflated` (bare deflate
+// data that unpacks to `before`, of the same size) by keeping its codes wherever
+// they give the same bytes and giving the bytes around each change stored: many
+// times quicker than packing the data anew, and hardly larger than `deflated`.
+// Checked: what it gives is unpacked and compared with `after`. Nothing when
+// `deflated` does not read as deflate data, the data differs in too many places
+// for that to pay, or the check fails.
+std::optional<QByteArray> patchDeflate(QByteArrayView deflated, QByteArrayView before, QByteArrayView after);
+
+// The same for a zlib stream (without a preset dictionary), its Adler-32 that of `after`.
+std::optional<QByteArray> patchZlib(QByteArrayView stream, QByteArrayView before, QByteArrayView after);
+
+}
