@@ -49,11 +49,12 @@ unsigned reversed(unsigned code, int length)
     return r;
 }
 
-// Bits read from the lowest of each byte up, as deflate packs them.
+// Bits read from the lowest of each byte up, as deflate packs them, through a
+// word of up to 63 bits at hand; zeros past the end.
 class BitReader {
 public:
     BitReader(const std::uint8_t* data, qsizetype size) : data_(data), size_(size) {}
-    // The `n` bits (up to 56) from bit `at` on, zeros past the end.
+    // The `n` bits (up to 56) from bit `at` on, wherever the reader is.
     std::uint64_t peekAt(std::uint64_t at, int n) const
     {
         const qsizetype byte = qsizetype(at >> 3);
@@ -65,23 +66,59 @@ public:
                 word |= std::uint64_t(data_[i]) << (8 * (i - byte));
         return (word >> (at & 7)) & ((std::uint64_t(1) << n) - 1);
     }
-    std::uint64_t peek(int n) const { return peekAt(at_, n); }
+    // The next `n` bits (up to 56), not taken.
+    std::uint64_t peek(int n)
+    {
+        if (count_ < n)
+            refill();
+        return word_ & ((std::uint64_t(1) << n) - 1);
+    }
+    void skip(int n)
+    {
+        word_ >>= n;
+        count_ -= n;
+    }
     std::uint64_t take(int n)
     {
         const std::uint64_t bits = peek(n);
-        at_ += std::uint64_t(n);
+        skip(n);
         return bits;
     }
-    void skip(qsizetype n) { at_ += std::uint64_t(n); }
-    void align() { at_ = (at_ + 7) & ~std::uint64_t(7); }
-    std::uint64_t at() const { return at_; }
+    // Goes on from bit `at`.
+    void seek(std::uint64_t at)
+    {
+        next_ = qsizetype(at >> 3);
+        word_ = 0;
+        count_ = 0;
+        refill();
+        skip(int(at & 7));
+    }
+    void align() { skip(count_ & 7); }
+    std::uint64_t at() const { return std::uint64_t(next_) * 8 - std::uint64_t(count_); }
     std::uint64_t end() const { return std::uint64_t(size_) * 8; }
-    bool overrun() const { return at_ > end(); }
+    bool overrun() const { return at() > end(); }
 
 private:
+    // At least 56 bits at hand.
+    void refill()
+    {
+        if (next_ + 8 <= size_) {
+            std::uint64_t word;
+            std::memcpy(&word, data_ + next_, 8);
+            word_ |= word << count_;
+            next_ += (63 - count_) >> 3;
+            count_ |= 56;
+            return;
+        }
+        for (; count_ <= 56; count_ += 8, ++next_)
+            word_ |= std::uint64_t(next_ < size_ ? data_[next_] : 0) << count_;
+    }
+
     const std::uint8_t* data_;
     qsizetype size_;
-    std::uint64_t at_ = 0;
+    qsizetype next_ = 0; // the next byte not yet at hand
+    std::uint64_t word_ = 0;
+    int count_ = 0;
 };
 
 class BitWriter {
@@ -342,7 +379,7 @@ std::optional<QByteArray> patchDeflate(QByteArrayView deflated, QByteArrayView b
             const qsizetype length = qsizetype(in.take(16));
             if (qsizetype(in.take(16)) != (~length & 0xFFFF) || position + length > after.size())
                 return std::nullopt;
-            in.skip(length * 8);
+            in.seek(in.at() + std::uint64_t(length) * 8);
             if (in.overrun())
                 return std::nullopt;
             putStored(position, position + length, final);
