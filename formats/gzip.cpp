@@ -1,4 +1,5 @@
 #include "formats/readers.h"
+#include "formats/deflate_patch.h"
 #include "formats/reading.h"
 #include "formats/zlib_codec.h"
 
@@ -11,16 +12,30 @@ namespace varnolith::formats {
 
 namespace {
 
-// Written back with the header read, byte for byte, and the data compressed at
-// the level the header's XFL field names, with a new CRC-32 and length.
+// Written back with the header read, byte for byte, a new CRC-32 and length, and
+// the data as it was compressed with the few bytes a Save changes patched in
+// (zlib::patchDeflate); where too many change, compressed anew at the level the
+// header's XFL field names.
 class GzipLayer final : public Layer {
 public:
-    GzipLayer(QByteArray header, int level) : header_(std::move(header)), level_(level) {}
+    GzipLayer(QByteArray header, QByteArray body, QByteArray inner, int level)
+        : header_(std::move(header))
+        , body_(std::move(body))
+        , inner_(std::move(inner))
+        , level_(level)
+    {
+    }
     QString name() const override { return QStringLiteral("gzip"); }
     bool compresses() const override { return true; }
     std::optional<QByteArray> wrap(const QByteArray& inner, QString* error) const override
     {
-        const QByteArray body = zlib::deflate(inner, level_, zlib::Wrapping::Raw);
+        QByteArray body;
+        if (std::optional<QByteArray> patched = zlib::patchDeflate(body_, inner_, inner)) {
+            body = std::move(*patched);
+            zlib::KnownStreams::tell(body, zlib::Wrapping::Raw, inner);
+        } else {
+            body = zlib::deflate(inner, level_, zlib::Wrapping::Raw);
+        }
         if (body.isEmpty()) {
             *error = QObject::tr("the data could not be compressed");
             return std::nullopt;
@@ -36,6 +51,8 @@ public:
 
 private:
     QByteArray header_;
+    QByteArray body_;  // the deflate data as read
+    QByteArray inner_; // what it unpacked to
     int level_;
 };
 
@@ -89,7 +106,8 @@ std::optional<Peeled> readGzip(const QByteArray& bytes, QString* error)
     // XFL: 2 for the best compression, 4 for the fastest, else the default.
     const int xfl = quint8(bytes[8]);
     const int level = xfl == 2 ? 9 : xfl == 4 ? 1 : 6;
-    return Peeled{std::make_unique<GzipLayer>(bytes.left(at), level), std::move(inflated->data)};
+    return Peeled{std::make_unique<GzipLayer>(bytes.left(at), bytes.mid(at, inflated->used), inflated->data, level),
+                  std::move(inflated->data)};
 }
 
 

@@ -87,8 +87,10 @@ std::optional<Inflated> inflate(QByteArrayView input, Wrapping wrapping, qsizety
 {
     if (knownStreams)
         for (const KnownStreams::Known& known : knownStreams->known_)
-            if (known.wrapping == wrapping && known.data.size() <= limit && known.stream == input)
-                return Inflated{known.data.toByteArray(), input.size()};
+            // A whole stream ends where it ends, whatever follows it (a gzip trailer).
+            if (known.wrapping == wrapping && known.data.size() <= limit && input.startsWith(known.stream))
+                return Inflated{known.kept[1].size() == known.data.size() ? known.kept[1] : known.data.toByteArray(),
+                                known.stream.size()};
     // Where the size is known beforehand (RetroArch's chunks, a gzip member's
     // trailer), libdeflate unpacks several times quicker. What it does not finish
     // (more data than that, a damaged stream) zlib unpacks again and says.
@@ -153,8 +155,8 @@ std::optional<Inflated> inflate(QByteArrayView input, Wrapping wrapping, qsizety
 
 quint32 crc32(QByteArrayView data)
 {
-    return quint32(::crc32(::crc32(0, nullptr, 0), reinterpret_cast<const Bytef*>(data.data()),
-                           uInt(data.size())));
+    // libdeflate's is the same CRC-32, two to three times quicker.
+    return quint32(libdeflate_crc32(0, data.data(), std::size_t(data.size())));
 }
 
 }

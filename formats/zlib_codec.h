@@ -53,7 +53,8 @@ public:
     KnownStreams& operator=(const KnownStreams&) = delete;
 
     // `stream` (all of it one stream, of `wrapping`) inflated to `data` when it
-    // was read. Both must outlive this object. Nothing while none lives.
+    // was read; input that begins with it gives that. Both must outlive this
+    // object. Nothing while none lives.
     static void tell(QByteArrayView stream, Wrapping wrapping, QByteArrayView data);
     // The same for a stream made and checked just now, kept here while needed.
     static void tell(QByteArray stream, Wrapping wrapping, QByteArray data);

@@ -249,7 +249,9 @@ private slots:
             QCOMPARE(after->layers, before->layers);
             QVERIFY(after->data == withBytes(before->data, at, data.mid(at, 1)));
         } else if (bytes.startsWith("\x1f\x8b")) {
-            QVERIFY(*encoded == gzipped(data));
+            // Its header kept; zlib itself unpacks it to the new data.
+            QCOMPARE(encoded->left(10), bytes.left(10));
+            QCOMPARE(gunzipped(*encoded), std::optional<QByteArray>(data));
         } else {
             QVERIFY(*encoded == withBytes(bytes, at, data.mid(at, 1)));
         }
