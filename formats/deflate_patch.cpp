@@ -488,4 +488,14 @@ std::optional<QByteArray> patchZlib(QByteArrayView stream, QByteArrayView before
     return made;
 }
 
+QByteArray repacked(QByteArrayView stream, Wrapping wrapping, const QByteArray& read, const QByteArray& data, int level)
+{
+    const std::optional<QByteArray> patched
+        = wrapping == Wrapping::Zlib ? patchZlib(stream, read, data) : patchDeflate(stream, read, data);
+    if (!patched)
+        return deflate(data, level, wrapping);
+    KnownStreams::tell(*patched, wrapping, data);
+    return *patched;
+}
+
 }

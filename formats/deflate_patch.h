@@ -4,6 +4,8 @@
 #include <QByteArrayView>
 #include <optional>
 
+#include "formats/zlib_codec.h"
+
 namespace varnolith::zlib {
 
 // Bare deflate data that unpacks to `after`, made from `deflated` (bare deflate
@@ -17,5 +19,10 @@ std::optional<QByteArray> patchDeflate(QByteArrayView deflated, QByteArrayView b
 
 // The same for a zlib stream (without a preset dictionary), its Adler-32 that of `after`.
 std::optional<QByteArray> patchZlib(QByteArrayView stream, QByteArrayView before, QByteArrayView after);
+
+// `data` as a stream of `wrapping` in place of `stream`, which was read and
+// unpacked to `read`: patched where that pays (and told to KnownStreams, being
+// checked), else packed anew at `level`. Empty when it cannot be made.
+QByteArray repacked(QByteArrayView stream, Wrapping wrapping, const QByteArray& read, const QByteArray& data, int level);
 
 }

@@ -1,3 +1,4 @@
+#include "formats/deflate_patch.h"
 #include "formats/readers.h"
 #include "formats/reading.h"
 #include "formats/zlib_codec.h"
@@ -82,7 +83,13 @@ std::optional<CoreState> fceuState(const QByteArray& data, const QString& format
 // The FCSX header and body; the layer itself hands on the stored form of the file.
 class FceuxLayer final : public Layer {
 public:
-    explicit FceuxLayer(std::optional<int> level) : level_(level) {}
+    // `packed`: the body's compressed stream as read, `body` what it unpacked to.
+    FceuxLayer(std::optional<int> level, QByteArray packed, QByteArray body)
+        : level_(level)
+        , packed_(std::move(packed))
+        , body_(std::move(body))
+    {
+    }
     QString name() const override { return QStringLiteral("FCEUX"); }
     bool compresses() const override { return level_.has_value(); }
     std::optional<QByteArray> wrap(const QByteArray& inner, QString* error) const override
@@ -94,7 +101,7 @@ public:
         putLe32(file, 4, quint32(body.size()));
         putLe32(file, 12, fceuxStored);
         if (level_) {
-            body = zlib::deflate(body, *level_, zlib::Wrapping::Zlib);
+            body = zlib::repacked(packed_, zlib::Wrapping::Zlib, body_, body, *level_);
             if (body.isEmpty())
                 return fail(error, QObject::tr("the data could not be compressed"));
             putLe32(file, 12, quint32(body.size()));
@@ -104,6 +111,8 @@ public:
 
 private:
     std::optional<int> level_; // the body's compression level; nothing when it is stored
+    QByteArray packed_;
+    QByteArray body_;
 };
 
 } // namespace
@@ -129,8 +138,10 @@ std::optional<Peeled> readFceuxFile(const QByteArray& bytes, QString* error)
 
     QByteArray inner = bytes;
     std::optional<int> level;
+    QByteArray packed;
+    QByteArray unpacked;
     if (*packedSize != fceuxStored) {
-        const QByteArray packed = bytes.mid(fceuHeader);
+        packed = bytes.mid(fceuHeader);
         QString why;
         auto body = zlib::inflate(packed, zlib::Wrapping::Zlib, largestStateFile, &why);
         if (!body)
@@ -138,10 +149,12 @@ std::optional<Peeled> readFceuxFile(const QByteArray& bytes, QString* error)
         if (body->used != packed.size() || body->data.size() != qsizetype(*bodySize))
             return fail(error, QObject::tr("its compressed body does not match its header"));
         level = zlibLevel(packed, body->data);
+        unpacked = body->data;
         inner = bytes.left(fceuHeader) + body->data;
         putLe32(inner, 12, fceuxStored);
     }
-    return Peeled{std::make_unique<FceuxLayer>(level), std::move(inner), readFceux};
+    return Peeled{std::make_unique<FceuxLayer>(level, std::move(packed), std::move(unpacked)), std::move(inner),
+                  readFceux};
 }
 
 std::optional<CoreState> readFceux(const QByteArray& data, QString* error)

@@ -1,5 +1,5 @@
-#include "formats/readers.h"
 #include "formats/deflate_patch.h"
+#include "formats/readers.h"
 #include "formats/reading.h"
 #include "formats/zlib_codec.h"
 
@@ -14,7 +14,7 @@ namespace {
 
 // Written back with the header read, byte for byte, a new CRC-32 and length, and
 // the data as it was compressed with the few bytes a Save changes patched in
-// (zlib::patchDeflate); where too many change, compressed anew at the level the
+// (zlib::repacked); where too many change, compressed anew at the level the
 // header's XFL field names.
 class GzipLayer final : public Layer {
 public:
@@ -29,13 +29,7 @@ public:
     bool compresses() const override { return true; }
     std::optional<QByteArray> wrap(const QByteArray& inner, QString* error) const override
     {
-        QByteArray body;
-        if (std::optional<QByteArray> patched = zlib::patchDeflate(body_, inner_, inner)) {
-            body = std::move(*patched);
-            zlib::KnownStreams::tell(body, zlib::Wrapping::Raw, inner);
-        } else {
-            body = zlib::deflate(inner, level_, zlib::Wrapping::Raw);
-        }
+        const QByteArray body = zlib::repacked(body_, zlib::Wrapping::Raw, inner_, inner, level_);
         if (body.isEmpty()) {
             *error = QObject::tr("the data could not be compressed");
             return std::nullopt;

@@ -1,3 +1,4 @@
+#include "formats/deflate_patch.h"
 #include "formats/readers.h"
 #include "formats/reading.h"
 #include "formats/zlib_codec.h"
@@ -92,15 +93,19 @@ std::optional<std::vector<std::pair<quint32, MemorySpan>>> mgbaExtraData(const Q
 // its chunk "gbAs"; every other chunk is kept as it is.
 class MgbaPictureLayer final : public Layer {
 public:
-    MgbaPictureLayer(QByteArray before, QByteArray after, int level)
-        : before_(std::move(before)), after_(std::move(after)), level_(level)
+    MgbaPictureLayer(QByteArray before, QByteArray after, QByteArray packed, QByteArray state, int level)
+        : before_(std::move(before))
+        , after_(std::move(after))
+        , packed_(std::move(packed))
+        , state_(std::move(state))
+        , level_(level)
     {
     }
     QString name() const override { return QStringLiteral("PNG"); }
     bool compresses() const override { return true; }
     std::optional<QByteArray> wrap(const QByteArray& inner, QString* error) const override
     {
-        const QByteArray packed = zlib::deflate(inner, level_, zlib::Wrapping::Zlib);
+        const QByteArray packed = zlib::repacked(packed_, zlib::Wrapping::Zlib, state_, inner, level_);
         if (packed.isEmpty())
             return fail(error, QObject::tr("the data could not be compressed"));
         const QByteArray chunk = QByteArray("gbAs") + packed;
@@ -114,6 +119,8 @@ public:
 private:
     QByteArray before_; // the file up to the chunk "gbAs"
     QByteArray after_;  // the file after it
+    QByteArray packed_; // its data as read
+    QByteArray state_;  // what that unpacked to
     int level_;
 };
 
@@ -221,7 +228,7 @@ std::optional<Peeled> readMgbaPicture(const QByteArray& bytes, QString* error)
     if (inflated->used != packed.size())
         return fail(error, QObject::tr("its mGBA state is followed by other data in its chunk"));
     auto layer = std::make_unique<MgbaPictureLayer>(bytes.left(state->at), bytes.mid(state->at + 12 + state->size),
-                                                    zlibLevel(packed, inflated->data));
+                                                    packed, inflated->data, zlibLevel(packed, inflated->data));
     return Peeled{std::move(layer), std::move(inflated->data), readMgba};
 }
 
