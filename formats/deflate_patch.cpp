@@ -4,20 +4,22 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
-#include <vector>
 #include <libdeflate.h>
 #include <memory>
+#include <vector>
 
 // Deflate data is a row of blocks, each a header and codes: a literal byte, or a
 // length and a distance that copy earlier bytes, up to an end-of-block code.
 // A few bytes changed in the data leave almost every code as it was: this walks
-// the codes of the old data, keeps every one that gives the same bytes in the
-// new data (its bits copied as they are), and gives the bytes around each change
-// as a stored block between two pieces of the block it interrupts (ended with
-// that block's end code, and begun again with a copy of its header). Codes that
-// copy from a changed byte are bad too; no code farther than the largest
-// distance (32 KiB) after the last change can be, so from there on the old bits
-// are copied to the end without being read.
+// the codes of the old data and keeps every one that gives the same bytes in the
+// new data, its bits copied as they are. Around each change the block is ended
+// with its own end code and a block of the fixed codes (which needs no header)
+// goes on: the changed bytes as they are (a run of one byte as one copy), the good
+// codes between them in the fixed codes; once the codes have been good for a
+// while, the block begins again with a copy of its header. Codes that copy from a
+// changed byte are bad too; no code farther than the largest distance (32 KiB)
+// after the last change can be, so from there on the old bits are copied to the
+// end without being read.
 
 namespace varnolith::zlib {
 
@@ -159,14 +161,17 @@ public:
                     reinterpret_cast<const std::uint8_t*>(data) + size);
     }
     std::uint64_t position() const { return std::uint64_t(out_.size()) * 8 + std::uint64_t(count_); }
-    // Clears a bit already put.
-    void clear(std::uint64_t bit)
+    // Gives a bit already put another value.
+    void set(std::uint64_t bit, bool value)
     {
         const std::size_t byte = std::size_t(bit >> 3);
-        if (byte < out_.size())
-            out_[byte] &= std::uint8_t(~(1u << (bit & 7)));
-        else
-            buffer_ &= ~(std::uint64_t(1) << (bit - std::uint64_t(out_.size()) * 8));
+        if (byte < out_.size()) {
+            const std::uint8_t mask = std::uint8_t(1u << (bit & 7));
+            out_[byte] = value ? std::uint8_t(out_[byte] | mask) : std::uint8_t(out_[byte] & ~mask);
+        } else {
+            const std::uint64_t mask = std::uint64_t(1) << (bit - std::uint64_t(out_.size()) * 8);
+            buffer_ = value ? buffer_ | mask : buffer_ & ~mask;
+        }
     }
     QByteArray finished()
     {
@@ -368,6 +373,34 @@ std::optional<QByteArray> patchDeflate(QByteArrayView deflated, QByteArrayView b
         } while (from < to);
     };
 
+    // Codes of the fixed code, which needs no header: a symbol of the literal and
+    // length code, and a code of each kind for the new data from `from` to `to`:
+    // each byte as it is, or a run of the byte before it as one copy (runs of zeros
+    // are common in a state, and a changed byte often ends or begins one).
+    const auto& fixedLiteral = fixedCodes().first.codes;
+    const auto& fixedDistance = fixedCodes().second.codes;
+    const auto putSymbol = [&](int symbol) {
+        out.put(fixedLiteral[std::size_t(symbol)].first, fixedLiteral[std::size_t(symbol)].second);
+    };
+    const auto putBytes = [&](qsizetype from, qsizetype to) {
+        for (qsizetype at = from; at < to;) {
+            qsizetype run = 0;
+            if (at > 0)
+                while (run < 258 && at + run < to && after[at + run] == after[at - 1])
+                    ++run;
+            if (run < 3) {
+                putSymbol(quint8(after[at++]));
+                continue;
+            }
+            const int l = int(std::upper_bound(lengthBase.begin(), lengthBase.end(), run) - lengthBase.begin()) - 1;
+            putSymbol(257 + l);
+            out.put(std::uint64_t(run - lengthBase[std::size_t(l)]), lengthExtra[std::size_t(l)]);
+            out.put(fixedDistance[0].first, fixedDistance[0].second); // the distance 1
+            at += run;
+        }
+    };
+    const auto tooLarge = [&] { return out.position() > in.at() + 8 * std::uint64_t(mostGrowth); };
+
     for (bool final = false; !final;) {
         const std::uint64_t blockStart = in.at();
         final = in.take(1) != 0;
@@ -399,26 +432,26 @@ std::optional<QByteArray> patchDeflate(QByteArrayView deflated, QByteArrayView b
         cleanFrom = blockStart;
         // Where the piece of the block now written has its final bit.
         std::uint64_t pieceFinalBit = out.position();
-        // The bytes to be stored, while there are (from -1 on: none), and the first
-        // code after them. Good codes between two bad ones are stored with them when
-        // that costs less than beginning the block again.
-        qsizetype dirtyFrom = -1;
-        qsizetype dirtyTo = -1;
-        std::uint64_t resumeAt = 0;
-        const qsizetype gap = qsizetype((headerEnd - blockStart) / 8) + 8;
+        // Around changes, a block of the fixed codes of our own: its final bit, and
+        // where the last bad code ended. Once the codes have been good for a while,
+        // the block goes on in its own codes, begun again with its header.
+        bool inOwnBlock = false;
+        std::uint64_t ownFinalBit = 0;
+        qsizetype goodSince = 0;
 
         for (;;) {
-            if (dirtyFrom >= 0 && position > dirtyTo + gap) {
-                // The changed bytes, then the block begun again with its header.
-                putStored(dirtyFrom, dirtyTo, false);
+            if (inOwnBlock && position > goodSince + window / 32) {
+                putSymbol(256);
                 pieceFinalBit = out.position();
                 out.put(final ? 1 : 0, 1);
                 out.put(std::uint64_t(type), 2);
                 out.copy(in, blockStart + 3, headerEnd);
-                cleanFrom = resumeAt;
-                dirtyFrom = -1;
+                cleanFrom = in.at();
+                inOwnBlock = false;
+                if (tooLarge())
+                    return std::nullopt;
             }
-            if (dirtyFrom < 0 && position > lastChange + window) {
+            if (!inOwnBlock && position > lastChange + window) {
                 // No code from here on can copy a changed byte: the rest as it is.
                 out.copy(in, cleanFrom, in.end());
                 return checked(out.finished(), after);
@@ -428,41 +461,58 @@ std::optional<QByteArray> patchDeflate(QByteArrayView deflated, QByteArrayView b
             if (symbol < 0 || symbol > 285)
                 return std::nullopt;
             if (symbol == 256) {
-                if (dirtyFrom >= 0) {
-                    // The block ends within bytes given stored: they end it.
-                    putStored(dirtyFrom, position, final);
+                if (inOwnBlock) {
+                    // The block ends within our own: ours ends it.
+                    putSymbol(256);
+                    out.set(ownFinalBit, final);
                     cleanFrom = in.at();
                 }
                 break;
             }
             qsizetype length = 1;
             qsizetype source = position;
+            int l = 0, d = 0;
+            std::uint64_t lengthBits = 0, distanceBits = 0;
             if (symbol > 256) {
-                const int l = symbol - 257;
-                length = lengthBase[std::size_t(l)] + qsizetype(in.take(lengthExtra[std::size_t(l)]));
-                const int d = distance.read(in);
+                l = symbol - 257;
+                lengthBits = in.take(lengthExtra[std::size_t(l)]);
+                length = lengthBase[std::size_t(l)] + qsizetype(lengthBits);
+                d = distance.read(in);
                 if (d < 0 || d > 29)
                     return std::nullopt;
-                const qsizetype back = distanceBase[std::size_t(d)] + qsizetype(in.take(distanceExtra[std::size_t(d)]));
+                distanceBits = in.take(distanceExtra[std::size_t(d)]);
+                const qsizetype back = distanceBase[std::size_t(d)] + qsizetype(distanceBits);
                 if (back > position)
                     return std::nullopt;
                 source = position - back;
             }
             if (in.overrun() || position + length > after.size())
                 return std::nullopt;
-            if (touches(position, position + length) || (source != position && touches(source, source + length))) {
-                if (dirtyFrom < 0) {
-                    // The piece so far, ended with the block's own end code.
-                    out.copy(in, cleanFrom, codeStart);
-                    const auto [code, bits] = literal.codes[256];
-                    out.put(code, bits);
-                    out.clear(pieceFinalBit);
-                    dirtyFrom = position;
-                    if (out.position() > in.at() + 8 * std::uint64_t(mostGrowth))
-                        return std::nullopt;
+            const bool bad
+                = touches(position, position + length) || (source != position && touches(source, source + length));
+            if (bad && !inOwnBlock) {
+                // The piece so far, ended with the block's own end code; then ours.
+                out.copy(in, cleanFrom, codeStart);
+                out.put(literal.codes[256].first, literal.codes[256].second);
+                out.set(pieceFinalBit, false);
+                ownFinalBit = out.position();
+                out.put(0, 1);
+                out.put(1, 2);
+                inOwnBlock = true;
+                if (tooLarge())
+                    return std::nullopt;
+            }
+            if (bad) {
+                putBytes(position, position + length);
+                goodSince = position + length;
+            } else if (inOwnBlock) {
+                // A good code, in the fixed code.
+                putSymbol(symbol);
+                if (symbol > 256) {
+                    out.put(lengthBits, lengthExtra[std::size_t(l)]);
+                    out.put(fixedDistance[std::size_t(d)].first, fixedDistance[std::size_t(d)].second);
+                    out.put(distanceBits, distanceExtra[std::size_t(d)]);
                 }
-                dirtyTo = position + length;
-                resumeAt = in.at();
             }
             position += length;
         }

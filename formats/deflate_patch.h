@@ -1,17 +1,18 @@
 #pragma once
 
+#include "formats/zlib_codec.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <optional>
-
-#include "formats/zlib_codec.h"
 
 namespace varnolith::zlib {
 
 // Bare deflate data that unpacks to `after`, made from `deflated` (bare deflate
 // data that unpacks to `before`, of the same size) by keeping its codes wherever
-// they give the same bytes and giving the bytes around each change stored: many
-// times quicker than packing the data anew, and hardly larger than `deflated`.
+// they give the same bytes and giving the bytes around each change in codes of
+// its own: several times quicker than packing the data anew, and hardly larger
+// than `deflated`.
 // Checked: what it gives is unpacked and compared with `after`. Nothing when
 // `deflated` does not read as deflate data, the data differs in too many places
 // for that to pay, or the check fails.

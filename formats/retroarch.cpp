@@ -23,7 +23,7 @@ namespace {
 // (zlib::patchZlib) and packs the others the quickest way (zlib::quickDeflate):
 // at zlib's level 6 a 128 KiB chunk takes twice as long as writing and syncing
 // the whole file; the quick way, a fifth of that, for a few KB more; a patch,
-// less than that, for a few hundred bytes more.
+// less than that, for a few hundred bytes to a few KB more.
 
 constexpr qsizetype rzipHeaderSize = 20;
 

@@ -13,6 +13,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 
 using namespace varnolith;
 using namespace varnolith::testing;
@@ -172,7 +173,10 @@ private slots:
             QVERIFY2(applied.data != original.bytes(), qPrintable(key + ": the cheats changed nothing"));
 
             // `varnolith --apply-cheats` of the same file, every cheat named, into
-            // another copy of the state gives the file of the editor's Save.
+            // another copy of the state gives the state of the editor's Save, in the
+            // same layers. (A Save writes changed bytes into compressed data as it
+            // finds it, so that a window of two games' two Saves in turn may
+            // compress the same data otherwise than one Save of all.)
             const QString file = cheatFile(entry.label, exported.list);
             writeCopy(dir, QStringLiteral("game.cht"), file.toUtf8());
             const QString viaCommandLine =
@@ -182,8 +186,15 @@ private slots:
             for (const FileCheat& cheat : readCheatFile(file.toUtf8()).cheats)
                 names << cheat.description();
             QCOMPARE(commandLine(QStringList{"--apply-cheats", viaCommandLine, dir.filePath("game.cht")} + names), 0);
-            QVERIFY2(contentsOf(viaCommandLine) == contentsOf(path),
-                     qPrintable(key + ": " + firstDifference(contentsOf(viaCommandLine), contentsOf(path))));
+            const StateImage viaCommand(contentsOf(viaCommandLine));
+            QVERIFY2(viaCommand.isToday(), qPrintable(key));
+            QCOMPARE(viaCommand.recognition().state->structure(), saved.recognition().state->structure());
+            QVERIFY2(viaCommand.bytes() == saved.bytes(),
+                     qPrintable(key + ": " + firstDifference(viaCommand.bytes(), saved.bytes())));
+            const auto& layers = saved.recognition().state->layers;
+            if (std::none_of(layers.begin(), layers.end(), [](const auto& layer) { return layer->compresses(); }))
+                QVERIFY2(viaCommand.file() == saved.file(),
+                         qPrintable(key + ": " + firstDifference(viaCommand.file(), saved.file())));
         }
         qInfo("%d editors: their cheat files applied give the bytes of their Saves", editors);
         QVERIFY(editors > 0);
