@@ -4,6 +4,7 @@
 // changes at the ends, in runs, and in bytes later codes copy from.
 
 #include "formats/deflate_patch.h"
+#include "formats/zlib_codec.h"
 #include "support/files.h"
 
 #include <QtTest>
@@ -28,8 +29,12 @@ QByteArray stateLike()
     return data;
 }
 
+// Streams of zlib at a level and strategy, or (level -1 and -2) of libdeflate, as
+// a Save writes them where too many bytes change.
 QByteArray zlibStream(const QByteArray& data, int level, int strategy)
 {
+    if (level < 0)
+        return zlib::quickDeflate(data, level == -2);
     z_stream stream{};
     deflateInit2(&stream, level, Z_DEFLATED, MAX_WBITS, 8, strategy);
     QByteArray out(qsizetype(deflateBound(&stream, uLong(data.size()))), '\0');
@@ -87,7 +92,9 @@ private slots:
                      {"fixed codes", 6, Z_FIXED},
                      {"level 1", 1, Z_DEFAULT_STRATEGY},
                      {"level 6", 6, Z_DEFAULT_STRATEGY},
-                     {"level 9", 9, Z_DEFAULT_STRATEGY}};
+                     {"level 9", 9, Z_DEFAULT_STRATEGY},
+                     {"libdeflate, fastest", -1, Z_DEFAULT_STRATEGY},
+                     {"libdeflate, for runs", -2, Z_DEFAULT_STRATEGY}};
         for (const auto& kind : kinds)
             for (const auto& [name, positions] : changes)
                 QTest::addRow("%s, %s", kind.name, name) << kind.level << kind.strategy << positions;
@@ -111,6 +118,14 @@ private slots:
                  qPrintable(QStringLiteral("%1 bytes from %2").arg(patched->size()).arg(stream.size())));
         // Unchanged data keeps the stream as it was.
         QCOMPARE(zlib::patchZlib(stream, before, before), stream);
+        // The next Save patches the patched stream: the same bytes changed back,
+        // and others beside them.
+        QByteArray third = before;
+        for (const qsizetype at : changes)
+            third[std::min<qsizetype>(third.size() - 1, at + 1)] = 'z';
+        const std::optional<QByteArray> again = zlib::patchZlib(*patched, after, third);
+        QVERIFY(again);
+        QCOMPARE(unpacked(*again, third.size()), third);
     }
 
     // Random changes in a real chunk of a RetroArch file: never a wrong byte, and
