@@ -238,7 +238,7 @@ private:
         const Step* step;
         Writes writes;
         QString ownToolTip;
-        std::optional<bool> shown;
+        bool shown;
     };
     std::vector<Mark> marks_;
     std::vector<FileDialogDeclaration> dialogs_;

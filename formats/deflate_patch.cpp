@@ -538,14 +538,19 @@ std::optional<QByteArray> patchZlib(QByteArrayView stream, QByteArrayView before
     return made;
 }
 
-QByteArray repacked(QByteArrayView stream, Wrapping wrapping, const QByteArray& read, const QByteArray& data, int level)
+std::optional<QByteArray> patched(QByteArrayView stream, Wrapping wrapping, QByteArrayView read, const QByteArray& data)
 {
-    const std::optional<QByteArray> patched
+    std::optional<QByteArray> made
         = wrapping == Wrapping::Zlib ? patchZlib(stream, read, data) : patchDeflate(stream, read, data);
-    if (!patched)
-        return deflate(data, level, wrapping);
-    KnownStreams::tell(*patched, wrapping, data);
-    return *patched;
+    if (made)
+        KnownStreams::tell(*made, wrapping, data);
+    return made;
+}
+
+QByteArray repacked(QByteArrayView stream, Wrapping wrapping, QByteArrayView read, const QByteArray& data, int level)
+{
+    std::optional<QByteArray> made = patched(stream, wrapping, read, data);
+    return made ? *made : deflate(data, level, wrapping);
 }
 
 }

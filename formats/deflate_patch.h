@@ -22,8 +22,12 @@ std::optional<QByteArray> patchDeflate(QByteArrayView deflated, QByteArrayView b
 std::optional<QByteArray> patchZlib(QByteArrayView stream, QByteArrayView before, QByteArrayView after);
 
 // `data` as a stream of `wrapping` in place of `stream`, which was read and
-// unpacked to `read`: patched where that pays (and told to KnownStreams, being
-// checked), else packed anew at `level`. Empty when it cannot be made.
-QByteArray repacked(QByteArrayView stream, Wrapping wrapping, const QByteArray& read, const QByteArray& data, int level);
+// unpacked to `read`, patched (patchZlib or patchDeflate) and, being checked,
+// told to KnownStreams. Nothing where it cannot be patched.
+std::optional<QByteArray> patched(QByteArrayView stream, Wrapping wrapping, QByteArrayView read, const QByteArray& data);
+
+// The same, packed anew at `level` where it cannot be patched. Empty when it
+// cannot be made.
+QByteArray repacked(QByteArrayView stream, Wrapping wrapping, QByteArrayView read, const QByteArray& data, int level);
 
 }

@@ -1,6 +1,6 @@
+#include "formats/deflate_patch.h"
 #include "formats/readers.h"
 #include "formats/reading.h"
-#include "formats/deflate_patch.h"
 #include "formats/zlib_codec.h"
 
 #include <QObject>
@@ -20,7 +20,7 @@ namespace {
 // unpacked bytes (the last one shorter). RetroArch compresses each chunk on its
 // own at level 6 and reads any zlib stream. A Save keeps the chunks it does not
 // change as they are, patches the few bytes it changes into a chunk's own stream
-// (zlib::patchZlib) and packs the others the quickest way (zlib::quickDeflate):
+// (zlib::patched) and packs the others the quickest way (zlib::quickDeflate):
 // at zlib's level 6 a 128 KiB chunk takes twice as long as writing and syncing
 // the whole file; the quick way, a fifth of that, for a few KB more; a patch,
 // less than that, for a few hundred bytes to a few KB more.
@@ -63,11 +63,11 @@ public:
             // A few bytes changed: the chunk's own stream with them patched in.
             if (sameSize && chunk < chunks_.size()) {
                 const auto [start, length] = chunks_[chunk];
-                const QByteArrayView old = QByteArrayView(inner_).sliced(qsizetype(chunk) * chunkSize_, pieces[chunk].size());
-                if (std::optional<QByteArray> patched
-                    = zlib::patchZlib(QByteArrayView(file_).sliced(start + 4, length - 4), old, pieces[chunk])) {
-                    packed[chunk] = *patched;
-                    zlib::KnownStreams::tell(std::move(*patched), zlib::Wrapping::Zlib, pieces[chunk].toByteArray());
+                if (std::optional<QByteArray> patched = zlib::patched(
+                        QByteArrayView(file_).sliced(start + 4, length - 4), zlib::Wrapping::Zlib,
+                        QByteArrayView(inner_).sliced(qsizetype(chunk) * chunkSize_, pieces[chunk].size()),
+                        pieces[chunk].toByteArray())) {
+                    packed[chunk] = std::move(*patched);
                     continue;
                 }
             }

@@ -89,8 +89,7 @@ std::optional<Inflated> inflate(QByteArrayView input, Wrapping wrapping, qsizety
         for (const KnownStreams::Known& known : knownStreams->known_)
             // A whole stream ends where it ends, whatever follows it (a gzip trailer).
             if (known.wrapping == wrapping && known.data.size() <= limit && input.startsWith(known.stream))
-                return Inflated{known.kept[1].size() == known.data.size() ? known.kept[1] : known.data.toByteArray(),
-                                known.stream.size()};
+                return Inflated{known.kept[1].isNull() ? known.data.toByteArray() : known.kept[1], known.stream.size()};
     // Where the size is known beforehand (RetroArch's chunks, a gzip member's
     // trailer), libdeflate unpacks several times quicker. What it does not finish
     // (more data than that, a damaged stream) zlib unpacks again and says.
