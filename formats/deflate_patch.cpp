@@ -125,117 +125,144 @@ private:
 
 class BitWriter {
 public:
-    explicit BitWriter(qsizetype reserve) { out_.reserve(std::size_t(reserve)); }
-    void put(std::uint64_t bits, int n) // up to 32 bits
+    explicit BitWriter(qsizetype reserve) { grow(reserve + 16); }
+    void put(std::uint64_t bits, int n) // up to 56 bits
     {
         buffer_ |= bits << count_;
         count_ += n;
-        if (count_ >= 32) {
-            const std::uint32_t word = std::uint32_t(buffer_);
-            for (int i = 0; i < 4; ++i)
-                out_.push_back(std::uint8_t(word >> (8 * i)));
-            buffer_ >>= 32;
-            count_ -= 32;
-        }
+        // The whole bytes out, the rest kept: never more than 7 bits.
+        if (used_ + 8 > capacity_)
+            grow(capacity_ * 2);
+        std::memcpy(data_ + used_, &buffer_, 8);
+        used_ += count_ >> 3;
+        buffer_ >>= count_ & ~7;
+        count_ &= 7;
     }
     // The bits of `source` from `from` to `to`, as they are.
     void copy(const BitReader& source, std::uint64_t from, std::uint64_t to)
     {
-        for (; from + 32 <= to; from += 32)
-            put(source.peekAt(from, 32), 32);
+        for (; from + 56 <= to; from += 56)
+            put(source.peekAt(from, 56), 56);
         if (from < to)
             put(source.peekAt(from, int(to - from)), int(to - from));
     }
-    // Up to the next whole byte with zeros, every whole byte written out.
+    // Up to the next whole byte with zeros.
     void align()
     {
-        put(0, (8 - count_ % 8) % 8);
-        for (; count_ > 0; count_ -= 8, buffer_ >>= 8)
-            out_.push_back(std::uint8_t(buffer_));
-        buffer_ = 0;
-        count_ = 0;
+        if (count_)
+            put(0, 8 - count_);
     }
     void bytes(const char* data, qsizetype size) // once aligned
     {
-        out_.insert(out_.end(), reinterpret_cast<const std::uint8_t*>(data),
-                    reinterpret_cast<const std::uint8_t*>(data) + size);
+        if (used_ + size + 8 > capacity_)
+            grow(capacity_ + size + 8);
+        std::memcpy(data_ + used_, data, std::size_t(size));
+        used_ += size;
     }
-    std::uint64_t position() const { return std::uint64_t(out_.size()) * 8 + std::uint64_t(count_); }
+    std::uint64_t position() const { return std::uint64_t(used_) * 8 + std::uint64_t(count_); }
     // Gives a bit already put another value.
     void set(std::uint64_t bit, bool value)
     {
-        const std::size_t byte = std::size_t(bit >> 3);
-        if (byte < out_.size()) {
-            const std::uint8_t mask = std::uint8_t(1u << (bit & 7));
-            out_[byte] = value ? std::uint8_t(out_[byte] | mask) : std::uint8_t(out_[byte] & ~mask);
+        const qsizetype byte = qsizetype(bit >> 3);
+        if (byte < used_) {
+            const char mask = char(1u << (bit & 7));
+            data_[byte] = value ? char(data_[byte] | mask) : char(data_[byte] & ~mask);
         } else {
-            const std::uint64_t mask = std::uint64_t(1) << (bit - std::uint64_t(out_.size()) * 8);
+            const std::uint64_t mask = std::uint64_t(1) << (bit - std::uint64_t(used_) * 8);
             buffer_ = value ? buffer_ | mask : buffer_ & ~mask;
         }
     }
     QByteArray finished()
     {
         align();
-        return QByteArray(reinterpret_cast<const char*>(out_.data()), qsizetype(out_.size()));
+        out_.truncate(used_);
+        return std::move(out_);
     }
 
 private:
-    std::vector<std::uint8_t> out_;
+    void grow(qsizetype capacity)
+    {
+        out_.resize(capacity);
+        data_ = out_.data();
+        capacity_ = capacity;
+    }
+
+    QByteArray out_;
+    char* data_ = nullptr; // out_'s bytes
+    qsizetype capacity_ = 0;
+    qsizetype used_ = 0; // the whole bytes written
     std::uint64_t buffer_ = 0;
     int count_ = 0;
 };
 
-// A prefix code read through one table of every `bits`-bit pattern: each entry
-// the symbol and its code's length (0: no code starts so).
+// A prefix code. Codes of up to `direct` bits are read through a table of every
+// `direct`-bit pattern (each entry the symbol and its code's length; 0 for a
+// longer code or none); the longer ones, the codes of rare symbols, bit by bit.
 struct Decoder {
-    std::vector<std::uint32_t> table;
-    int bits = 0;
+    static constexpr int direct = 10;
+    std::array<std::uint16_t, 1 << direct> table{};
+    std::array<std::uint16_t, maxBits + 1> perLength{};
+    std::array<std::uint16_t, 288> inOrder{}; // the symbols in the order of their codes
     // Each symbol's code as written (bit-reversed) and its length.
-    std::vector<std::pair<std::uint16_t, std::uint8_t>> codes;
+    std::array<std::pair<std::uint16_t, std::uint8_t>, 288> codes{};
 
     bool build(const std::uint8_t* lengths, int count)
     {
-        std::array<int, maxBits + 1> perLength{};
+        perLength.fill(0);
         for (int s = 0; s < count; ++s)
             ++perLength[lengths[s]];
         perLength[0] = 0;
-        bits = 0;
         int left = 1;
         for (int length = 1; length <= maxBits; ++length) {
             left = (left << 1) - perLength[length];
             if (left < 0)
                 return false; // more codes than there is room for
-            if (perLength[length])
-                bits = length;
         }
         std::array<unsigned, maxBits + 2> next{};
+        std::array<int, maxBits + 2> firstIndex{};
         for (int length = 1, code = 0; length <= maxBits; ++length) {
             code = (code + perLength[length - 1]) << 1;
             next[length] = unsigned(code);
+            firstIndex[length + 1] = firstIndex[length] + perLength[length];
         }
-        table.assign(std::size_t(1) << bits, 0);
-        codes.assign(std::size_t(count), {0, 0});
+        table.fill(0);
+        codes.fill({0, 0});
         for (int s = 0; s < count; ++s) {
             const int length = lengths[s];
             if (!length)
                 continue;
+            inOrder[std::size_t(firstIndex[length]++)] = std::uint16_t(s);
             const unsigned code = reversed(next[length]++, length);
             codes[std::size_t(s)] = {std::uint16_t(code), std::uint8_t(length)};
-            for (unsigned fill = code; fill < table.size(); fill += 1u << length)
-                table[fill] = (std::uint32_t(s) << 4) | std::uint32_t(length);
+            if (length <= direct)
+                for (unsigned fill = code; fill < table.size(); fill += 1u << length)
+                    table[fill] = std::uint16_t((s << 4) | length);
         }
         return true;
     }
     // The next symbol, or -1.
     int read(BitReader& in) const
     {
-        if (!bits)
-            return -1;
-        const std::uint32_t entry = table[std::size_t(in.peek(bits))];
-        if (!(entry & 15))
-            return -1;
-        in.skip(int(entry & 15));
-        return int(entry >> 4);
+        std::uint64_t bits = in.peek(maxBits);
+        if (const std::uint16_t entry = table[std::size_t(bits & (table.size() - 1))]) {
+            in.skip(entry & 15);
+            return entry >> 4;
+        }
+        // Canonical codes: of each length, the first code follows the last one of
+        // the length before, shifted.
+        int code = 0, first = 0, index = 0;
+        for (int length = 1; length <= maxBits; ++length, bits >>= 1) {
+            code |= int(bits & 1);
+            const int here = perLength[std::size_t(length)];
+            if (code - here < first) {
+                in.skip(length);
+                return inOrder[std::size_t(index + code - first)];
+            }
+            index += here;
+            first = (first + here) << 1;
+            code <<= 1;
+        }
+        return -1;
     }
 };
 
@@ -331,7 +358,8 @@ std::optional<QByteArray> patchDeflate(QByteArrayView deflated, QByteArrayView b
     // Where the data differs, in order.
     std::vector<qsizetype> changes;
     for (qsizetype at = 0; at < after.size();) {
-        const qsizetype run = std::min<qsizetype>(4096, after.size() - at);
+        // Runs of 64 bytes that hold what they held are passed over whole.
+        const qsizetype run = std::min<qsizetype>(64, after.size() - at);
         if (std::memcmp(before.data() + at, after.data() + at, std::size_t(run)) == 0) {
             at += run;
             continue;
@@ -346,12 +374,20 @@ std::optional<QByteArray> patchDeflate(QByteArrayView deflated, QByteArrayView b
     if (changes.empty())
         return checked(deflated.toByteArray(), after);
     const qsizetype lastChange = changes.back();
-    // Whether a change lies in [from, to).
-    const auto touches = [&](qsizetype from, qsizetype to) {
-        if (to <= changes.front() || from > lastChange)
+    // The first change at or after the code's position, as the codes go on.
+    std::size_t ahead = 0;
+    // Whether a code that gives the data from `at` on, `length` bytes copied from
+    // `source` (or `at` itself for a literal), gives or copies a changed byte.
+    const auto bad = [&](qsizetype at, qsizetype length, qsizetype source) {
+        while (ahead < changes.size() && changes[ahead] < at)
+            ++ahead;
+        if (ahead < changes.size() && changes[ahead] < at + length)
+            return true;
+        // What it copies from before `at`: a change there is one of those behind.
+        if (source == at || ahead == 0 || changes[ahead - 1] < source)
             return false;
-        const auto it = std::lower_bound(changes.begin(), changes.end(), from);
-        return it != changes.end() && *it < to;
+        const auto it = std::lower_bound(changes.begin(), changes.begin() + std::ptrdiff_t(ahead), source);
+        return *it < std::min(source + length, at);
     };
 
     const auto* data = reinterpret_cast<const std::uint8_t*>(deflated.data());
@@ -488,9 +524,8 @@ std::optional<QByteArray> patchDeflate(QByteArrayView deflated, QByteArrayView b
             }
             if (in.overrun() || position + length > after.size())
                 return std::nullopt;
-            const bool bad
-                = touches(position, position + length) || (source != position && touches(source, source + length));
-            if (bad && !inOwnBlock) {
+            const bool changed = bad(position, length, source);
+            if (changed && !inOwnBlock) {
                 // The piece so far, ended with the block's own end code; then ours.
                 out.copy(in, cleanFrom, codeStart);
                 out.put(literal.codes[256].first, literal.codes[256].second);
@@ -502,7 +537,7 @@ std::optional<QByteArray> patchDeflate(QByteArrayView deflated, QByteArrayView b
                 if (tooLarge())
                     return std::nullopt;
             }
-            if (bad) {
+            if (changed) {
                 putBytes(position, position + length);
                 goodSince = position + length;
             } else if (inOwnBlock) {
