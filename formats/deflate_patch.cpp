@@ -241,15 +241,21 @@ struct Decoder {
         return true;
     }
     // The next symbol, or -1.
-    int read(BitReader& in) const
+    Q_ALWAYS_INLINE int read(BitReader& in) const
     {
-        std::uint64_t bits = in.peek(maxBits);
+        const std::uint64_t bits = in.peek(maxBits);
         if (const std::uint16_t entry = table[std::size_t(bits & (table.size() - 1))]) {
             in.skip(entry & 15);
             return entry >> 4;
         }
-        // Canonical codes: of each length, the first code follows the last one of
-        // the length before, shifted.
+        return readLong(in, bits);
+    }
+
+private:
+    // Canonical codes: of each length, the first code follows the last one of the
+    // length before, shifted.
+    int readLong(BitReader& in, std::uint64_t bits) const
+    {
         int code = 0, first = 0, index = 0;
         for (int length = 1; length <= maxBits; ++length, bits >>= 1) {
             code |= int(bits & 1);
@@ -327,6 +333,89 @@ bool readDynamicHeader(BitReader& in, Decoder& literal, Decoder& distance)
     return literal.build(lengths.data(), literals) && distance.build(lengths.data() + literals, distances);
 }
 
+// One code of a block: a literal byte, a length and a distance back, or the
+// block's end (256).
+struct Code {
+    int symbol = 0;
+    qsizetype length = 1;
+    qsizetype back = 0; // 0 for a literal
+    int l = 0;          // the length's and the distance's symbols and extra bits
+    int d = 0;
+    std::uint64_t lengthBits = 0;
+    std::uint64_t distanceBits = 0;
+};
+
+// Reads the code at `in`, which gives the data at `position`; false where it is
+// none that data of `size` bytes can hold.
+Q_ALWAYS_INLINE bool readCode(BitReader& in, const Decoder& literal, const Decoder& distance, qsizetype position,
+                              qsizetype size, Code& code)
+{
+    code.symbol = literal.read(in);
+    code.length = 1;
+    code.back = 0;
+    if (code.symbol < 0 || code.symbol > 285)
+        return false;
+    if (code.symbol > 256) {
+        code.l = code.symbol - 257;
+        code.lengthBits = in.take(lengthExtra[std::size_t(code.l)]);
+        code.length = lengthBase[std::size_t(code.l)] + qsizetype(code.lengthBits);
+        code.d = distance.read(in);
+        if (code.d < 0 || code.d > 29)
+            return false;
+        code.distanceBits = in.take(distanceExtra[std::size_t(code.d)]);
+        code.back = distanceBase[std::size_t(code.d)] + qsizetype(code.distanceBits);
+    }
+    return code.back <= position && !in.overrun() && position + (code.symbol == 256 ? 0 : code.length) <= size;
+}
+
+// Where the data differs, in order, and which codes give or copy a changed byte.
+class Changes {
+public:
+    std::vector<qsizetype> at;
+
+    // Whether a code that gives the data from `position` on gives or copies a
+    // changed byte; asked of codes in their order.
+    bool touch(qsizetype position, const Code& code)
+    {
+        while (ahead_ < at.size() && at[ahead_] < position)
+            ++ahead_;
+        if (ahead_ < at.size() && at[ahead_] < position + code.length)
+            return true;
+        // What it copies from before `position`: a change there is one of those behind.
+        const qsizetype source = position - code.back;
+        if (!code.back || ahead_ == 0 || at[ahead_ - 1] < source)
+            return false;
+        const auto it = std::lower_bound(at.begin(), at.begin() + std::ptrdiff_t(ahead_), source);
+        return *it < std::min(source + code.length, position);
+    }
+
+private:
+    std::size_t ahead_ = 0; // the first change at or after the codes' position
+};
+
+// Walks the codes from `in` on, the data's `position` with them, while they give
+// no changed byte, copy none and are not the block's end, and `position` is no
+// farther than `stop`: such codes are kept as they are. `in` is left at the code
+// that ends the walk.
+void passGoodCodes(BitReader& in, const Decoder& literal, const Decoder& distance, Changes& changes,
+                   qsizetype& position, qsizetype stop, qsizetype size)
+{
+    // Walked on a copy of the reader, which the compiler keeps in registers.
+    BitReader walker = in;
+    qsizetype at = position;
+    Code code;
+    while (at <= stop) {
+        const std::uint64_t start = walker.at();
+        if (!readCode(walker, literal, distance, at, size, code) || code.symbol == 256 || changes.touch(at, code)) {
+            walker.seek(start);
+            break;
+        }
+        at += code.length;
+    }
+    in = walker;
+    position = at;
+}
+
 // `made` as far as its deflate data goes, once it has unpacked to exactly `after`.
 std::optional<QByteArray> checked(QByteArray made, QByteArrayView after)
 {
@@ -355,8 +444,7 @@ std::optional<QByteArray> patchDeflate(QByteArrayView deflated, QByteArrayView b
 {
     if (before.size() != after.size())
         return std::nullopt;
-    // Where the data differs, in order.
-    std::vector<qsizetype> changes;
+    Changes changes;
     for (qsizetype at = 0; at < after.size();) {
         // Runs of 64 bytes that hold what they held are passed over whole.
         const qsizetype run = std::min<qsizetype>(64, after.size() - at);
@@ -366,29 +454,14 @@ std::optional<QByteArray> patchDeflate(QByteArrayView deflated, QByteArrayView b
         }
         for (const qsizetype end = at + run; at < end; ++at)
             if (before[at] != after[at]) {
-                changes.push_back(at);
-                if (changes.size() > std::size_t(mostGrowth))
+                changes.at.push_back(at);
+                if (changes.at.size() > std::size_t(mostGrowth))
                     return std::nullopt;
             }
     }
-    if (changes.empty())
+    if (changes.at.empty())
         return checked(deflated.toByteArray(), after);
-    const qsizetype lastChange = changes.back();
-    // The first change at or after the code's position, as the codes go on.
-    std::size_t ahead = 0;
-    // Whether a code that gives the data from `at` on, `length` bytes copied from
-    // `source` (or `at` itself for a literal), gives or copies a changed byte.
-    const auto bad = [&](qsizetype at, qsizetype length, qsizetype source) {
-        while (ahead < changes.size() && changes[ahead] < at)
-            ++ahead;
-        if (ahead < changes.size() && changes[ahead] < at + length)
-            return true;
-        // What it copies from before `at`: a change there is one of those behind.
-        if (source == at || ahead == 0 || changes[ahead - 1] < source)
-            return false;
-        const auto it = std::lower_bound(changes.begin(), changes.begin() + std::ptrdiff_t(ahead), source);
-        return *it < std::min(source + length, at);
-    };
+    const qsizetype lastChange = changes.at.back();
 
     const auto* data = reinterpret_cast<const std::uint8_t*>(deflated.data());
     BitReader in(data, deflated.size());
@@ -487,16 +560,18 @@ std::optional<QByteArray> patchDeflate(QByteArrayView deflated, QByteArrayView b
                 if (tooLarge())
                     return std::nullopt;
             }
+            if (!inOwnBlock)
+                passGoodCodes(in, literal, distance, changes, position, lastChange + window, after.size());
             if (!inOwnBlock && position > lastChange + window) {
                 // No code from here on can copy a changed byte: the rest as it is.
                 out.copy(in, cleanFrom, in.end());
                 return checked(out.finished(), after);
             }
             const std::uint64_t codeStart = in.at();
-            const int symbol = literal.read(in);
-            if (symbol < 0 || symbol > 285)
+            Code code;
+            if (!readCode(in, literal, distance, position, after.size(), code))
                 return std::nullopt;
-            if (symbol == 256) {
+            if (code.symbol == 256) {
                 if (inOwnBlock) {
                     // The block ends within our own: ours ends it.
                     putSymbol(256);
@@ -505,26 +580,7 @@ std::optional<QByteArray> patchDeflate(QByteArrayView deflated, QByteArrayView b
                 }
                 break;
             }
-            qsizetype length = 1;
-            qsizetype source = position;
-            int l = 0, d = 0;
-            std::uint64_t lengthBits = 0, distanceBits = 0;
-            if (symbol > 256) {
-                l = symbol - 257;
-                lengthBits = in.take(lengthExtra[std::size_t(l)]);
-                length = lengthBase[std::size_t(l)] + qsizetype(lengthBits);
-                d = distance.read(in);
-                if (d < 0 || d > 29)
-                    return std::nullopt;
-                distanceBits = in.take(distanceExtra[std::size_t(d)]);
-                const qsizetype back = distanceBase[std::size_t(d)] + qsizetype(distanceBits);
-                if (back > position)
-                    return std::nullopt;
-                source = position - back;
-            }
-            if (in.overrun() || position + length > after.size())
-                return std::nullopt;
-            const bool changed = bad(position, length, source);
+            const bool changed = changes.touch(position, code);
             if (changed && !inOwnBlock) {
                 // The piece so far, ended with the block's own end code; then ours.
                 out.copy(in, cleanFrom, codeStart);
@@ -538,18 +594,23 @@ std::optional<QByteArray> patchDeflate(QByteArrayView deflated, QByteArrayView b
                     return std::nullopt;
             }
             if (changed) {
-                putBytes(position, position + length);
-                goodSince = position + length;
+                putBytes(position, position + code.length);
+                goodSince = position + code.length;
             } else if (inOwnBlock) {
-                // A good code, in the fixed code.
-                putSymbol(symbol);
-                if (symbol > 256) {
-                    out.put(lengthBits, lengthExtra[std::size_t(l)]);
-                    out.put(fixedDistance[std::size_t(d)].first, fixedDistance[std::size_t(d)].second);
-                    out.put(distanceBits, distanceExtra[std::size_t(d)]);
+                // A good code, in the fixed code: at most 9 + 5 + 5 + 13 bits, put at once.
+                std::uint64_t bits = fixedLiteral[std::size_t(code.symbol)].first;
+                int count = fixedLiteral[std::size_t(code.symbol)].second;
+                if (code.symbol > 256) {
+                    bits |= code.lengthBits << count;
+                    count += lengthExtra[std::size_t(code.l)];
+                    bits |= std::uint64_t(fixedDistance[std::size_t(code.d)].first) << count;
+                    count += fixedDistance[std::size_t(code.d)].second;
+                    bits |= code.distanceBits << count;
+                    count += distanceExtra[std::size_t(code.d)];
                 }
+                out.put(bits, count);
             }
-            position += length;
+            position += code.length;
         }
     }
     if (position != after.size())
