@@ -108,9 +108,18 @@ bool isListed(const struct stat& st, const Backup& backup)
 }
 #endif
 
-} // namespace
+// The names in the folder of the state file at `statePath`.
+QStringList namesBeside(const QString& statePath)
+{
+#ifdef Q_OS_UNIX
+    return files::namesIn(QFileInfo(statePath).path());
+#else
+    return QFileInfo(statePath).dir().entryList(QDir::Files | QDir::Hidden | QDir::System);
+#endif
+}
 
-std::vector<Backup> backupsOf(const QString& statePath)
+// backupsOf, among the `names` of its folder.
+std::vector<Backup> backupsAmong(const QString& statePath, const QStringList& names)
 {
     const QFileInfo state(statePath);
     const QDir folder = state.dir();
@@ -120,11 +129,6 @@ std::vector<Backup> backupsOf(const QString& statePath)
         int number;
     };
     std::vector<Found> found;
-#ifdef Q_OS_UNIX
-    const QStringList names = files::namesIn(state.path());
-#else
-    const QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
-#endif
     for (const QString& name : names) {
         if (!name.startsWith(prefix, Qt::CaseSensitive))
             continue;
@@ -159,6 +163,13 @@ std::vector<Backup> backupsOf(const QString& statePath)
     for (Found& f : found)
         backups.push_back(std::move(f.backup));
     return backups;
+}
+
+} // namespace
+
+std::vector<Backup> backupsOf(const QString& statePath)
+{
+    return backupsAmong(statePath, namesBeside(statePath));
 }
 
 std::optional<QString> keepBackup(const QString& statePath, const QByteArray& bytes, unsigned mode, QString* error)
@@ -220,7 +231,6 @@ std::optional<QString> keepBackup(const QString& statePath, const QByteArray& by
         saveStageFault(SaveStage::BackupTemporaryRemoved);
     syncFolderOf(path);
     saveStageFault(SaveStage::BackupFolderSynced);
-    removeLeftovers(statePath);
     return path;
 #else
     Q_UNUSED(mode);
@@ -240,7 +250,10 @@ std::optional<QString> keepBackup(const QString& statePath, const QByteArray& by
 
 void pruneBackups(const QString& statePath, const QString& kept)
 {
-    const std::vector<Backup> all = backupsOf(statePath);
+    // One listing of the folder for both.
+    const QStringList names = namesBeside(statePath);
+    removeLeftovers(statePath, names);
+    const std::vector<Backup> all = backupsAmong(statePath, names);
     qsizetype excess = qsizetype(all.size()) - keptBackups;
     for (const Backup& backup : all) {
         if (excess <= 0)

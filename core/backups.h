@@ -42,7 +42,8 @@ std::vector<Backup> backupsOf(const QString& statePath);
 std::optional<QString> keepBackup(const QString& statePath, const QByteArray& bytes, unsigned mode, QString* error);
 
 // Removes the oldest of the user's backups of that file beyond keptBackups, never
-// `kept` (the one just made).
+// `kept` (the one just made), and what crashed Saves left beside it
+// (removeLeftovers).
 void pruneBackups(const QString& statePath, const QString& kept);
 
 // The contents of a backup as listed, read never through a link, and only from

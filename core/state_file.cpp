@@ -249,7 +249,6 @@ Replacement replaceWhole(const QString& target, const QByteArray& before, const 
         beforeClose();
     fresh.close();
     saveStageFault(SaveStage::NewFileClosed);
-    removeLeftovers(target);
     result.outcome = WriteOutcome::Written;
     return result;
 }
@@ -360,7 +359,14 @@ Replacement replaceStateFile(const QString& path, const QByteArray& before, cons
     const auto target = resolved(path, &error);
     if (!target)
         return untouched(error);
-    return inPlace ? writeInPlace(*target, before, after, beforeClose) : replaceWhole(*target, before, after, beforeClose);
+    const Replacement result
+        = inPlace ? writeInPlace(*target, before, after, beforeClose) : replaceWhole(*target, before, after, beforeClose);
+    // Beside the path the backups' pruning cleans up (removeLeftovers); beside the
+    // file a link names, this.
+    const QString folder = QFileInfo(*target).path();
+    if (result.outcome == WriteOutcome::Written && folder != QFileInfo(path).absolutePath())
+        removeLeftovers(*target, namesIn(folder));
+    return result;
 #else
     if (inPlace)
         return untouched(QObject::tr("files are not changed in place on this system"));
@@ -446,13 +452,13 @@ bool writeWholeFile(const QString& path, const QByteArray& bytes, QString* error
 #endif
 }
 
-void removeLeftovers(const QString& path)
+void removeLeftovers(const QString& path, const QStringList& names)
 {
 #ifdef Q_OS_UNIX
     const QFileInfo info(path);
     const QDir folder = info.dir();
     const time_t before = std::time(nullptr) - 600;
-    for (const QString& name : namesIn(info.path())) {
+    for (const QString& name : names) {
         if (!isOwnNewFileName(name, info.fileName()))
             continue;
         const QByteArray left = native(folder.filePath(name));
@@ -463,6 +469,7 @@ void removeLeftovers(const QString& path)
     }
 #else
     Q_UNUSED(path);
+    Q_UNUSED(names);
 #endif
 }
 

@@ -85,7 +85,8 @@ bool writeWholeFile(const QString& path, const QByteArray& bytes, QString* error
 // Removes the new files that crashed Saves of the state file at `path` left
 // beside it: regular files of the user's own, named exactly as Varnolith names
 // them for this file, untouched for ten minutes (never one a Save is writing now).
-void removeLeftovers(const QString& path);
+// `names`: what its folder holds, listed once for this and the backups' pruning.
+void removeLeftovers(const QString& path, const QStringList& names);
 
 // The moments of a Save's work on files, each right after one call of the
 // system, for tests that make that call fail or end the program there.
