@@ -465,7 +465,8 @@ std::optional<QByteArray> patchDeflate(QByteArrayView deflated, QByteArrayView b
 
     const auto* data = reinterpret_cast<const std::uint8_t*>(deflated.data());
     BitReader in(data, deflated.size());
-    BitWriter out(deflated.size() + 1024);
+    // Room for the most it may grow by: never made larger as it is written.
+    BitWriter out(deflated.size() + mostGrowth + 1024);
     std::uint64_t cleanFrom = 0; // the bits not yet copied that are to be
     qsizetype position = 0;      // in the data
     // The new data from `from` to `to` as stored blocks, the last one final if `final`.
