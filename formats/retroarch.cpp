@@ -163,12 +163,12 @@ std::optional<Peeled> readRzip(const QByteArray& bytes, QString* error)
             return fail(error, QObject::tr("its RZIP chunk %1 is cut short").arg(chunk));
         // Every chunk but the last unpacks to the chunk size; the last to the rest.
         const qsizetype expected = qsizetype(std::min<quint64>(chunkSize, total - quint64(inner.size())));
-        QString why;
-        const auto inflated = zlib::inflate(QByteArrayView(bytes).sliced(at + 4, *length), zlib::Wrapping::Zlib,
-                                            expected, &why, expected);
-        if (!inflated || inflated->used != *length || inflated->data.size() != expected)
+        const qsizetype start = inner.size();
+        inner.resize(start + expected);
+        const std::optional<qsizetype> used = zlib::inflateInto(QByteArrayView(bytes).sliced(at + 4, *length),
+                                                                zlib::Wrapping::Zlib, inner.data() + start, expected);
+        if (!used || *used != qsizetype(*length))
             return fail(error, QObject::tr("its RZIP chunk %1 is damaged").arg(chunk));
-        inner += inflated->data;
         chunks.emplace_back(at, 4 + qsizetype(*length));
         at += 4 + *length;
     }

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <algorithm>
+#include <cstring>
 #include <libdeflate.h>
 #include <memory>
 #include <zlib.h>
@@ -82,6 +83,28 @@ QByteArray quickDeflate(QByteArrayView input, bool mostlyRuns)
     return output;
 }
 
+namespace {
+
+// libdeflate's inflating into up to `room` bytes at `out`: the input bytes used
+// and the bytes made, or nothing where it does not finish.
+std::optional<std::pair<qsizetype, qsizetype>> quickInflate(QByteArrayView input, Wrapping wrapping, char* out,
+                                                            qsizetype room)
+{
+    thread_local const std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)> decompressor(
+        libdeflate_alloc_decompressor(), libdeflate_free_decompressor);
+    if (!decompressor)
+        return std::nullopt;
+    size_t used = 0;
+    size_t produced = 0;
+    const auto unpack = wrapping == Wrapping::Zlib ? libdeflate_zlib_decompress_ex : libdeflate_deflate_decompress_ex;
+    if (unpack(decompressor.get(), input.data(), size_t(input.size()), out, size_t(room), &used, &produced)
+        != LIBDEFLATE_SUCCESS)
+        return std::nullopt;
+    return std::pair{qsizetype(used), qsizetype(produced)};
+}
+
+} // namespace
+
 std::optional<Inflated> inflate(QByteArrayView input, Wrapping wrapping, qsizetype limit, QString* error,
                                 qsizetype sizeHint)
 {
@@ -94,22 +117,12 @@ std::optional<Inflated> inflate(QByteArrayView input, Wrapping wrapping, qsizety
     // trailer), libdeflate unpacks several times quicker. What it does not finish
     // (more data than that, a damaged stream) zlib unpacks again and says.
     if (sizeHint > 0 && sizeHint <= limit) {
-        thread_local const std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)>
-            decompressor(libdeflate_alloc_decompressor(), libdeflate_free_decompressor);
-        if (decompressor) {
-            Inflated result;
-            result.data.resize(sizeHint);
-            size_t used = 0;
-            size_t produced = 0;
-            const auto unpack = wrapping == Wrapping::Zlib ? libdeflate_zlib_decompress_ex
-                                                           : libdeflate_deflate_decompress_ex;
-            if (unpack(decompressor.get(), input.data(), size_t(input.size()), result.data.data(),
-                       size_t(result.data.size()), &used, &produced)
-                == LIBDEFLATE_SUCCESS) {
-                result.data.truncate(qsizetype(produced));
-                result.used = qsizetype(used);
-                return result;
-            }
+        Inflated result;
+        result.data.resize(sizeHint);
+        if (const auto done = quickInflate(input, wrapping, result.data.data(), sizeHint)) {
+            result.data.truncate(done->second);
+            result.used = done->first;
+            return result;
         }
     }
     z_stream stream{};
@@ -150,6 +163,25 @@ std::optional<Inflated> inflate(QByteArrayView input, Wrapping wrapping, qsizety
     }
     result.data.truncate(produced);
     return result;
+}
+
+std::optional<qsizetype> inflateInto(QByteArrayView input, Wrapping wrapping, char* out, qsizetype size)
+{
+    if (knownStreams)
+        for (const KnownStreams::Known& known : knownStreams->known_)
+            if (known.wrapping == wrapping && known.data.size() == size && input.startsWith(known.stream)) {
+                std::memcpy(out, known.data.data(), std::size_t(size));
+                return known.stream.size();
+            }
+    if (const auto done = quickInflate(input, wrapping, out, size))
+        return done->second == size ? std::optional(done->first) : std::nullopt;
+    // What libdeflate does not finish, zlib unpacks again, as inflate() does.
+    QString ignored;
+    const std::optional<Inflated> inflated = inflate(input, wrapping, size, &ignored);
+    if (!inflated || inflated->data.size() != size)
+        return std::nullopt;
+    std::memcpy(out, inflated->data.constData(), std::size_t(size));
+    return inflated->used;
 }
 
 quint32 crc32(QByteArrayView data)

@@ -39,6 +39,11 @@ struct Inflated {
 std::optional<Inflated> inflate(QByteArrayView input, Wrapping wrapping, qsizetype limit, QString* error,
                                 qsizetype sizeHint = 0);
 
+// Inflates one complete stream from the start of `input` into the `size` bytes at
+// `out`, straight: the input bytes the stream used, or nothing when it is damaged
+// or does not unpack to exactly that many bytes.
+std::optional<qsizetype> inflateInto(QByteArrayView input, Wrapping wrapping, char* out, qsizetype size);
+
 quint32 crc32(QByteArrayView data);
 
 // While one lives, inflate() on this thread answers a stream it has been told of
@@ -67,6 +72,7 @@ private:
         QByteArray kept[2];
     };
     friend std::optional<Inflated> inflate(QByteArrayView, Wrapping, qsizetype, QString*, qsizetype);
+    friend std::optional<qsizetype> inflateInto(QByteArrayView, Wrapping, char*, qsizetype);
     std::vector<Known> known_;
     KnownStreams* outer_;
 };
