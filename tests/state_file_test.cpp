@@ -222,7 +222,8 @@ private slots:
         QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
         QCOMPARE(file.bytes(), replaced ? after : file.original());
 
-        // A new file the kill left behind goes with a later Save, once it is old.
+        // A new file the kill left behind goes with a later Save that keeps a
+        // backup (its pruning cleans up), once it is old.
         const QString folder = QFileInfo(file.path()).path();
         for (const QString& name : filesIn(folder)) {
             QFile left(QDir(folder).filePath(name));
@@ -231,6 +232,7 @@ private slots:
         }
         const QByteArray now = file.bytes();
         QCOMPARE(replaceStateFile(file.path(), now, file.originalWith({{1, 1}})).outcome, WriteOutcome::Written);
+        pruneBackups(file.path(), {});
         QCOMPARE(filesIn(folder), QStringList{"g.zst"});
     }
 
