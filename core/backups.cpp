@@ -82,20 +82,22 @@ QString nameTooLong()
 }
 
 #ifdef Q_OS_UNIX
-// Gives the file named `temporary` the name `final` as well, unless that name is
-// taken by anything: a hard link (`linked`), or on a file system without them a
-// rename that replaces nothing. 0 or the system's error code.
+// Gives the file named `temporary` the name `final` instead, unless that name is
+// taken by anything: a rename that replaces nothing, or where the file system
+// knows no such rename, a hard link (`linked`; the temporary name then goes). 0
+// or the system's error code.
 int nameExclusively(const QByteArray& temporary, const QByteArray& final, bool* linked)
 {
+#ifdef __linux__
+    if (::renameat2(AT_FDCWD, temporary.constData(), AT_FDCWD, final.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+        return errno;
+#endif
     if (::link(temporary.constData(), final.constData()) == 0) {
         *linked = true;
         return 0;
     }
-#ifdef __linux__
-    if ((errno == EPERM || errno == EOPNOTSUPP || errno == ENOSYS)
-        && ::renameat2(AT_FDCWD, temporary.constData(), AT_FDCWD, final.constData(), RENAME_NOREPLACE) == 0)
-        return 0;
-#endif
     return errno;
 }
 
