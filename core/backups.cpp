@@ -181,7 +181,7 @@ std::optional<QString> keepBackup(const QString& statePath, const QByteArray& by
 #ifdef Q_OS_UNIX
     using namespace files;
     // Written whole under a name no listing takes for a backup; a crash before it
-    // has its name leaves a new file that a later Save removes.
+    // has its name leaves a new file that a later Save keeping a backup removes.
     QString temporary;
     int code = 0;
     Handle copy(createBeside(statePath, &temporary, &code));
