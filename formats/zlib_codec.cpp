@@ -48,6 +48,16 @@ void KnownStreams::tell(QByteArray stream, Wrapping wrapping, QByteArray data)
     knownStreams->known_.push_back(std::move(known));
 }
 
+const KnownStreams::Known* KnownStreams::find(QByteArrayView input, Wrapping wrapping)
+{
+    if (knownStreams)
+        for (const Known& known : knownStreams->known_)
+            // A whole stream ends where it ends, whatever follows it (a gzip trailer).
+            if (known.wrapping == wrapping && input.startsWith(known.stream))
+                return &known;
+    return nullptr;
+}
+
 QByteArray deflate(QByteArrayView input, int level, Wrapping wrapping)
 {
     z_stream stream{};
@@ -108,11 +118,8 @@ std::optional<std::pair<qsizetype, qsizetype>> quickInflate(QByteArrayView input
 std::optional<Inflated> inflate(QByteArrayView input, Wrapping wrapping, qsizetype limit, QString* error,
                                 qsizetype sizeHint)
 {
-    if (knownStreams)
-        for (const KnownStreams::Known& known : knownStreams->known_)
-            // A whole stream ends where it ends, whatever follows it (a gzip trailer).
-            if (known.wrapping == wrapping && known.data.size() <= limit && input.startsWith(known.stream))
-                return Inflated{known.kept[1].isNull() ? known.data.toByteArray() : known.kept[1], known.stream.size()};
+    if (const KnownStreams::Known* known = KnownStreams::find(input, wrapping); known && known->data.size() <= limit)
+        return Inflated{known->kept[1].isNull() ? known->data.toByteArray() : known->kept[1], known->stream.size()};
     // Where the size is known beforehand (RetroArch's chunks, a gzip member's
     // trailer), libdeflate unpacks several times quicker. What it does not finish
     // (more data than that, a damaged stream) zlib unpacks again and says.
@@ -167,12 +174,10 @@ std::optional<Inflated> inflate(QByteArrayView input, Wrapping wrapping, qsizety
 
 std::optional<qsizetype> inflateInto(QByteArrayView input, Wrapping wrapping, char* out, qsizetype size)
 {
-    if (knownStreams)
-        for (const KnownStreams::Known& known : knownStreams->known_)
-            if (known.wrapping == wrapping && known.data.size() == size && input.startsWith(known.stream)) {
-                std::memcpy(out, known.data.data(), std::size_t(size));
-                return known.stream.size();
-            }
+    if (const KnownStreams::Known* known = KnownStreams::find(input, wrapping); known && known->data.size() == size) {
+        std::memcpy(out, known->data.data(), std::size_t(size));
+        return known->stream.size();
+    }
     if (const auto done = quickInflate(input, wrapping, out, size))
         return done->second == size ? std::optional(done->first) : std::nullopt;
     // What libdeflate does not finish, zlib unpacks again, as inflate() does.

@@ -71,6 +71,8 @@ private:
         QByteArrayView data;
         QByteArray kept[2];
     };
+    // The stream `input` begins with, as told to the one living now; none otherwise.
+    static const Known* find(QByteArrayView input, Wrapping wrapping);
     friend std::optional<Inflated> inflate(QByteArrayView, Wrapping, qsizetype, QString*, qsizetype);
     friend std::optional<qsizetype> inflateInto(QByteArrayView, Wrapping, char*, qsizetype);
     std::vector<Known> known_;
