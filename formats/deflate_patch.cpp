@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstring>
 #include <libdeflate.h>
-#include <memory>
 #include <vector>
 
 // Deflate data is a row of blocks, each a header and codes: a literal byte, or a
@@ -419,22 +418,15 @@ void passGoodCodes(BitReader& in, const Decoder& literal, const Decoder& distanc
 // `made` as far as its deflate data goes, once it has unpacked to exactly `after`.
 std::optional<QByteArray> checked(QByteArray made, QByteArrayView after)
 {
-    thread_local std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)> decompressor{
-        libdeflate_alloc_decompressor(), libdeflate_free_decompressor};
-    if (!decompressor)
-        return std::nullopt;
+    // Unpacked by libdeflate alone, into room for one byte more than it should give.
     thread_local QByteArray unpacked;
     unpacked.resize(after.size() + 1);
-    std::size_t used = 0;
-    std::size_t size = 0;
-    if (libdeflate_deflate_decompress_ex(decompressor.get(), made.constData(), std::size_t(made.size()),
-                                         unpacked.data(), std::size_t(unpacked.size()), &used, &size)
-            != LIBDEFLATE_SUCCESS
-        || size != std::size_t(after.size()) || QByteArrayView(unpacked).first(after.size()) != after)
+    const auto done = quickInflate(made, Wrapping::Raw, unpacked.data(), unpacked.size());
+    if (!done || done->second != after.size() || QByteArrayView(unpacked).first(after.size()) != after)
         return std::nullopt;
     // The old data's last byte may end in fewer bits of padding than the copy of
     // it now has: a byte of them alone goes.
-    made.truncate(qsizetype(used));
+    made.truncate(done->first);
     return made;
 }
 

@@ -93,10 +93,6 @@ QByteArray quickDeflate(QByteArrayView input, bool mostlyRuns)
     return output;
 }
 
-namespace {
-
-// libdeflate's inflating into up to `room` bytes at `out`: the input bytes used
-// and the bytes made, or nothing where it does not finish.
 std::optional<std::pair<qsizetype, qsizetype>> quickInflate(QByteArrayView input, Wrapping wrapping, char* out,
                                                             qsizetype room)
 {
@@ -112,8 +108,6 @@ std::optional<std::pair<qsizetype, qsizetype>> quickInflate(QByteArrayView input
         return std::nullopt;
     return std::pair{qsizetype(used), qsizetype(produced)};
 }
-
-} // namespace
 
 std::optional<Inflated> inflate(QByteArrayView input, Wrapping wrapping, qsizetype limit, QString* error,
                                 qsizetype sizeHint)

@@ -4,6 +4,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace varnolith::zlib {
@@ -43,6 +44,12 @@ std::optional<Inflated> inflate(QByteArrayView input, Wrapping wrapping, qsizety
 // `out`, straight: the input bytes the stream used, or nothing when it is damaged
 // or does not unpack to exactly that many bytes.
 std::optional<qsizetype> inflateInto(QByteArrayView input, Wrapping wrapping, char* out, qsizetype size);
+
+// libdeflate's inflating of one complete stream from the start of `input` into
+// up to `room` bytes at `out`, and nothing else (no zlib, no known stream): the
+// input bytes used and the bytes made, or nothing where it does not finish.
+std::optional<std::pair<qsizetype, qsizetype>> quickInflate(QByteArrayView input, Wrapping wrapping, char* out,
+                                                            qsizetype room);
 
 quint32 crc32(QByteArrayView data);
 
